@@ -1,0 +1,18 @@
+// The node monitor: the live node list, its navigation and alerts; returns the result of the
+// command key pressed (or 256 + a DOS error when USERNET.DAT cannot be opened).
+#pragma once
+
+#include <string_view>
+
+#include "monitor/core/program_values.h"
+#include "platform/platform.h"
+
+namespace bellwort {
+
+int RunNodeMonitor(Platform& platform, ProgramValues& values);
+
+// The status window's message line (row R - 1), the message after one blank, 78 columns.
+void StatusLine(Platform& platform, const ProgramValues& values, std::string_view message,
+                int attribute);
+
+}  // namespace bellwort

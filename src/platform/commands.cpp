@@ -1,0 +1,98 @@
+#include "platform/commands.h"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace bellwort {
+
+namespace {
+
+bool copyFile(const std::string& from, const std::string& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  char buffer[65536];
+  bool ok = true;
+  for (;;) {
+    const ssize_t got = ::read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    ssize_t done = 0;
+    while (done < got) {
+      const ssize_t n = ::write(out, buffer + done, static_cast<std::size_t>(got - done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ok = false;
+        break;
+      }
+      done += n;
+    }
+    if (!ok) break;
+  }
+  ::close(in);
+  if (::close(out) != 0) ok = false;
+  return ok;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommandWords(std::string_view commandLine) {
+  std::vector<std::string> words;
+  std::string current;
+  for (char c : commandLine) {
+    if (c == ' ' || c == '\t') {
+      if (!current.empty()) words.push_back(current);
+      current.clear();
+    } else {
+      current.push_back(c);
+    }
+  }
+  if (!current.empty()) words.push_back(current);
+  return words;
+}
+
+bool RunBuiltIn(const DosPaths& paths, std::string_view commandLine) {
+  std::vector<std::string> words = SplitCommandWords(commandLine);
+  if (words.empty()) return false;
+  std::string& first = words[0];
+  // DOS takes CD\ and CD.. without a blank.
+  for (const char* name : {"CHDIR", "CD"}) {
+    const std::size_t length = std::string_view(name).size();
+    if (first.size() > length && ::strncasecmp(first.c_str(), name, length) == 0 &&
+        (first[length] == '\\' || first[length] == '.' || first[length] == '/')) {
+      words.insert(words.begin() + 1, first.substr(length));
+      first.resize(length);
+      break;
+    }
+  }
+  if (::strcasecmp(first.c_str(), "CD") == 0 || ::strcasecmp(first.c_str(), "CHDIR") == 0) {
+    if (words.size() < 2) return true;
+    const ResolvedPath target = paths.resolve(words[1]);
+    if (target.error == 0) {
+      if (::chdir(target.native.c_str()) != 0) {
+        // DOS says "Invalid directory" and goes on; so does this.
+      }
+    }
+    return true;
+  }
+  if (::strcasecmp(first.c_str(), "COPY") == 0) {
+    if (words.size() < 3) return true;
+    const ResolvedPath from = paths.resolve(words[1]);
+    const ResolvedPath to = paths.resolve(words[2]);
+    if (from.error == 0 && to.error == 0) copyFile(from.native, to.native);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace bellwort

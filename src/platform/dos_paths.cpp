@@ -1,0 +1,147 @@
+#include "platform/dos_paths.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace bellwort {
+
+namespace {
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The entry of directory whose name equals component ignoring case, or component itself.
+std::string matchComponent(const std::string& directory, const std::string& component) {
+  const std::string base = directory.empty() ? "." : directory;
+  if (exists(base + "/" + component)) return component;
+  DIR* dir = ::opendir(base.c_str());
+  if (dir == nullptr) return component;
+  std::string found = component;
+  while (dirent* entry = ::readdir(dir)) {
+    if (::strcasecmp(entry->d_name, component.c_str()) == 0) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+std::vector<std::string> splitComponents(std::string_view path) {
+  std::vector<std::string> parts;
+  std::string current;
+  for (char c : path) {
+    if (c == '/') {
+      if (!current.empty()) parts.push_back(current);
+      current.clear();
+    } else {
+      current.push_back(c);
+    }
+  }
+  if (!current.empty()) parts.push_back(current);
+  return parts;
+}
+
+}  // namespace
+
+DosPaths::DosPaths(DriveMap drives) : drives_(std::move(drives)) {}
+
+DosPaths DosPaths::fromEnvironment() {
+  DriveMap drives;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string variable = std::string("BELLWORT_DRIVE_") + letter;
+    if (const char* value = std::getenv(variable.c_str()); value != nullptr && *value != '\0') {
+      drives[letter] = value;
+    }
+  }
+  return DosPaths(std::move(drives));
+}
+
+void DosPaths::mapDrive(char letter, std::string hostDirectory) {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  drives_[letter] = std::move(hostDirectory);
+}
+
+ResolvedPath DosPaths::resolve(std::string_view name) const {
+  if (name.empty()) return {"", dos_error::kFileNotFound};
+  std::string path(name);
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+
+  std::string root;
+  const bool hasDrive = path.size() >= 2 && path[1] == ':' &&
+                        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  if (hasDrive) {
+    char letter = path[0];
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    const auto drive = drives_.find(letter);
+    if (drive == drives_.end()) return {"", dos_error::kInvalidDrive};
+    root = drive->second;
+    while (!root.empty() && root.back() == '/') root.pop_back();
+    std::string native = root;
+    for (const std::string& component : splitComponents(path)) {
+      native = native + "/" + matchComponent(native.empty() ? "/" : native, component);
+    }
+    if (native.empty()) native = "/";
+    return {native, 0};
+  }
+
+  const bool absolute = !path.empty() && path[0] == '/';
+  std::string native;
+  bool first = true;
+  for (const std::string& component : splitComponents(path)) {
+    if (first && !absolute) {
+      native = matchComponent("", component);
+    } else {
+      native = native + "/" + matchComponent(native.empty() ? "/" : native, component);
+    }
+    first = false;
+  }
+  if (native.empty()) native = absolute ? "/" : ".";
+  return {native, 0};
+}
+
+int DosPaths::errorFromErrno(int error, const std::string& nativePath) {
+  switch (error) {
+    case ENOENT: {
+      const auto slash = nativePath.find_last_of('/');
+      const std::string directory =
+          slash == std::string::npos ? "." : (slash == 0 ? "/" : nativePath.substr(0, slash));
+      struct stat info {};
+      const bool directoryExists = ::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+      return directoryExists ? dos_error::kFileNotFound : dos_error::kPathNotFound;
+    }
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return dos_error::kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+      return dos_error::kAccessDenied;
+    case EMFILE:
+    case ENFILE:
+      return dos_error::kTooManyOpenFiles;
+    case EBADF:
+      return dos_error::kInvalidHandle;
+    case ENOSPC:
+    case EDQUOT:
+      return dos_error::kWriteFault;
+    case EIO:
+      return dos_error::kReadFault;
+    default:
+      return dos_error::kGeneralFailure;
+  }
+}
+
+}  // namespace bellwort

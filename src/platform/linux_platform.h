@@ -1,0 +1,27 @@
+// The real platform on a Linux terminal: the terminal (renderer, keyboard, clock), and the
+// speaker, printer and command processor chosen by the BELLWORT_ environment settings.
+// Constructing it takes the terminal into raw mode; destroying it, or any signal or crash
+// meanwhile, gives the terminal back as it was.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace bellwort {
+
+class LinuxPlatform {
+ public:
+  // executablePath is argv[0]; the editors are looked for beside it.
+  static std::unique_ptr<LinuxPlatform> open(const std::string& executablePath);
+  virtual ~LinuxPlatform() = default;
+  virtual Platform& platform() = 0;
+  // Gives the terminal back now (cursor shown at the cursor the program set).
+  virtual void close() = 0;
+};
+
+// The environment settings every program reads, for --help.
+extern const char* const kEnvironmentHelp;
+
+}  // namespace bellwort

@@ -1,0 +1,34 @@
+// Factories of the Linux speaker, printer and command processor, chosen by their
+// BELLWORT_ settings.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_paths.h"
+#include "platform/services.h"
+
+namespace bellwort {
+
+// What the speaker needs of the terminal: raw control bytes (BEL, the VT bell pitch) and the
+// tty descriptor for the console tone ioctls.
+class TerminalControl {
+ public:
+  virtual ~TerminalControl() = default;
+  virtual void writeControl(std::string_view bytes) = 0;
+  virtual int ttyDescriptor() const = 0;
+};
+
+// BELLWORT_SOUND: auto (default), pcspkr, console, alsa, bell, off, file:PATH.
+std::unique_ptr<Speaker> MakeSpeaker(std::string_view setting, TerminalControl& terminal);
+
+// BELLWORT_PRINTER: auto (default), a device path, cups:QUEUE, cups:, file:PATH.
+std::unique_ptr<Printer> MakePrinter(std::string_view setting);
+
+// Built-ins in process; KEYLOOM, SETWELL and FINDLST run from siblingDirectory; the rest
+// through BELLWORT_COMSPEC (default "/bin/sh -c"); the shell is $SHELL or /bin/sh.
+std::unique_ptr<CommandProcessor> MakeCommandProcessor(Display& display, const DosPaths& paths,
+                                                       std::string siblingDirectory);
+
+}  // namespace bellwort

@@ -1,0 +1,80 @@
+// The services of the platform layer, each an interface with a real Linux implementation
+// (linux_*.h) and a test double (tests/testkit). Nothing here knows a screen of the system.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/key.h"
+#include "platform/video_memory.h"
+
+namespace bellwort {
+
+// Renders the video memory on the terminal.
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Rows the display has; at least 25.
+  virtual int rows() const = 0;
+  // Brings the screen up to date with the memory and clears its written marks.
+  virtual void present(VideoMemory& memory) = 0;
+  // A child program takes the terminal over and gives it back; afterwards only cells that
+  // the program writes are sent, so what the child left stays visible until drawn over.
+  // The command processor calls these around every child it starts.
+  virtual void suspend() = 0;
+  virtual void resume() = 0;
+};
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // A key when one is waiting; never blocks.
+  virtual std::optional<Key> poll() = 0;
+  // Sleeps until a key arrives or timeoutMs passes (negative: no limit).
+  virtual std::optional<Key> wait(int timeoutMs) = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Time of day in seconds since midnight, with fractions.
+  virtual double secondsSinceMidnight() = 0;
+  // Sleeps, without looking at the keyboard.
+  virtual void sleep(double seconds) = 0;
+};
+
+class Speaker {
+ public:
+  virtual ~Speaker() = default;
+  // Plays a tone and returns when it has sounded; a tick is 1/18.2 s.
+  virtual void tone(int hertz, double ticks) = 0;
+  // The console bell.
+  virtual void bell() = 0;
+};
+
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  // The BIOS status byte of the first parallel printer (0x90 when ready).
+  virtual std::uint8_t status() = 0;
+  // Sends bytes to the printer device; 0, or the DOS extended error of a device
+  // failure (19 + critical error code: 21 not ready, 28 out of paper, 29 write fault).
+  virtual int write(std::span<const std::uint8_t> bytes) = 0;
+  // Ends one printout (a spooler job is submitted here).
+  virtual void endJob() = 0;
+};
+
+class CommandProcessor {
+ public:
+  virtual ~CommandProcessor() = default;
+  // Runs one command line and returns when it ends; its exit status is not reported.
+  // Built-ins (CD, COPY) run in process; other commands get the terminal meanwhile.
+  virtual void run(std::string_view commandLine) = 0;
+  // The interactive shell, until the user leaves it.
+  virtual void shell() = 0;
+};
+
+}  // namespace bellwort

@@ -1,0 +1,25 @@
+#include "toolkit/program_info.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/linux_platform.h"
+
+namespace bellwort {
+
+std::optional<int> AnswerInfoRequest(const ProgramInfo& info, int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("%s 4.0 (Bellwort)\n", info.name);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::printf("Usage: %s\n\n%s\n\n%s\n\n%s", info.usage, info.purpose, info.arguments,
+                  kEnvironmentHelp);
+      return 0;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace bellwort

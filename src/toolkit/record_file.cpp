@@ -1,0 +1,97 @@
+#include "toolkit/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "toolkit/failure.h"
+
+namespace bellwort {
+
+std::int64_t RecordCountFor(std::int64_t length, std::size_t recordSize) {
+  const auto size = static_cast<std::int64_t>(recordSize);
+  std::int64_t count = length / size;
+  const std::int64_t remainder2 = (length % size) * 2;
+  if (remainder2 > size || (remainder2 == size && count % 2 == 1)) ++count;
+  return count;
+}
+
+RecordFile::RecordFile(Platform& platform, std::string_view dosName, std::size_t recordSize)
+    : recordSize_(recordSize) {
+  const ResolvedPath path = platform.paths().resolve(dosName);
+  if (path.error != 0) {
+    throw RuntimeFailure(path.error, "cannot open " + std::string(dosName));
+  }
+  nativePath_ = path.native;
+  constexpr int kModes[] = {O_RDWR, O_WRONLY, O_RDONLY};
+  int lastErrno = 0;
+  for (int flags : kModes) {
+    const int create = flags == O_RDONLY ? 0 : O_CREAT;
+    fd_ = ::open(nativePath_.c_str(), flags | create | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+      readable_ = flags != O_WRONLY;
+      return;
+    }
+    lastErrno = errno;
+    if (lastErrno != EACCES && lastErrno != EPERM && lastErrno != EROFS) break;
+  }
+  throw RuntimeFailure(DosPaths::errorFromErrno(lastErrno, nativePath_),
+                       "cannot open " + std::string(dosName));
+}
+
+RecordFile::~RecordFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      recordSize_(other.recordSize_),
+      nativePath_(std::move(other.nativePath_)),
+      readable_(other.readable_) {}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    recordSize_ = other.recordSize_;
+    nativePath_ = std::move(other.nativePath_);
+    readable_ = other.readable_;
+  }
+  return *this;
+}
+
+std::int64_t RecordFile::length() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) {
+    throw RuntimeFailure(DosPaths::errorFromErrno(errno, nativePath_), "cannot measure file");
+  }
+  return info.st_size;
+}
+
+std::int64_t RecordFile::recordCount() const { return RecordCountFor(length(), recordSize_); }
+
+std::string RecordFile::read(std::int64_t n) const { return readBlock(n, 1); }
+
+std::string RecordFile::readBlock(std::int64_t n, std::int64_t count) const {
+  std::string block(static_cast<std::size_t>(count) * recordSize_, '\0');
+  if (n < 1 || count <= 0) return block;
+  if (!readable_) throw RuntimeFailure(dos_error::kAccessDenied, "file is write-only");
+  const off_t start = static_cast<off_t>(n - 1) * static_cast<off_t>(recordSize_);
+  std::size_t total = 0;
+  while (total < block.size()) {
+    const ssize_t got =
+        ::pread(fd_, block.data() + total, block.size() - total, start + static_cast<off_t>(total));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw RuntimeFailure(DosPaths::errorFromErrno(errno, nativePath_), "cannot read file");
+    }
+    if (got == 0) break;
+    total += static_cast<std::size_t>(got);
+  }
+  return block;
+}
+
+}  // namespace bellwort

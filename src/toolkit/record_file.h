@@ -1,0 +1,47 @@
+// Fixed-record files read by record number from 1. The record count is the length divided
+// by the record size, halves to even. Opening creates a missing file empty and asks for
+// read-write access, falling back to write-only and then read-only. Every failure throws
+// RuntimeFailure.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace bellwort {
+
+class RecordFile {
+ public:
+  RecordFile(Platform& platform, std::string_view dosName, std::size_t recordSize);
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  RecordFile(RecordFile&& other) noexcept;
+  RecordFile& operator=(RecordFile&& other) noexcept;
+
+  std::size_t recordSize() const { return recordSize_; }
+  // Taken from the file's length now, so a growing file shows its new records.
+  std::int64_t recordCount() const;
+  std::int64_t length() const;
+
+  // Record n (from 1), recordSize bytes; bytes past the end of the file read as zero.
+  std::string read(std::int64_t n) const;
+  // Reads count records from n on into one block (count * recordSize bytes, zero past end).
+  std::string readBlock(std::int64_t n, std::int64_t count) const;
+
+  const std::string& nativePath() const { return nativePath_; }
+  bool canRead() const { return readable_; }
+
+ private:
+  int fd_ = -1;
+  std::size_t recordSize_;
+  std::string nativePath_;
+  bool readable_ = false;
+};
+
+// Record count for a length: length / size, halves to even.
+std::int64_t RecordCountFor(std::int64_t length, std::size_t recordSize);
+
+}  // namespace bellwort

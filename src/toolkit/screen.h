@@ -1,0 +1,56 @@
+// Screen primitives: text, boxes and recolouring written straight into the video memory,
+// the colour table, the screen height, the two centring rules, and name matching.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "platform/video_memory.h"
+
+namespace bellwort {
+
+// The five attributes every program sets at start and never changes.
+struct ColourTable {
+  std::array<int, 5> values{1, 9, 15, 14, 78};
+  int operator[](int index) const { return values.at(static_cast<std::size_t>(index)); }
+};
+
+namespace attr {
+inline constexpr int kClear = 1;      // blanks that clear a screen; the fill of boxes
+inline constexpr int kHeader = 9;     // node monitor column header
+inline constexpr int kBright = 15;    // messages and typed input
+inline constexpr int kFrame = 14;     // frames of every box
+inline constexpr int kTitle = 78;     // titles and prompts set into frames
+inline constexpr int kBody = 11;      // body text
+inline constexpr int kStatus = 30;    // node monitor status line messages
+inline constexpr int kSelection = 112;
+}  // namespace attr
+
+// Writes text from (row, column) of page onward; stops at a NUL; wraps onto the next row.
+void PrintAt(VideoMemory& video, std::string_view text, int page, int row, int column,
+             int attribute);
+
+// Draws a framed box; fill is 0 to leave the inside alone, else the attribute of its blanks.
+void DrawBox(VideoMemory& video, int fill, int style, int attribute, int page, int top, int left,
+             int bottom, int right);
+
+// Recolours count cells from (row, column) onward, keeping their characters.
+void SetAttributes(VideoMemory& video, int page, int row, int column, int attribute, int count);
+
+// Rows the display has (at least 25); the node monitor asks each time it starts.
+int ScreenHeight(Platform& platform);
+
+// Compares only the shorter length; "?" in the pattern matches anything; mode 0 folds a-z.
+int MatchPrefix(int mode, std::string_view pattern, std::string_view subject);
+
+// Column of a text of length n centred by (80 - n) integer-divided by 2.
+int CentredColumn(std::size_t length);
+// Column of a text centred by (80 - n) / 2 rounded to the nearest, halves to even.
+int CentredColumnEven(std::size_t length);
+
+// PrintAt of a centred text (first rule) on page 0.
+void PrintCentred(VideoMemory& video, std::string_view text, int row, int attribute);
+
+}  // namespace bellwort

@@ -1,0 +1,82 @@
+#include "config/configuration.h"
+
+#include <gtest/gtest.h>
+
+#include "testkit/fake_platform.h"
+#include "testkit/screen_assert.h"
+#include "toolkit/failure.h"
+
+namespace bellwort {
+namespace {
+
+using testing::FakePlatform;
+
+std::string lines(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+TEST(Configuration, ReadsFourteenLinesAndIgnoresTheRest) {
+  FakePlatform fake;
+  fake.writeFile("BELLWORT.CFG", lines(16));
+  Configuration config;
+  ReadConfiguration(fake.platform(), config);
+  EXPECT_EQ(config.line(1), "line 1");
+  EXPECT_EQ(config.line(14), "line 14");
+}
+
+TEST(Configuration, ThirteenLinesOrMissingFileFail) {
+  FakePlatform fake;
+  Configuration config;
+  EXPECT_THROW(ReadConfiguration(fake.platform(), config), RuntimeFailure);
+  fake.writeFile("BELLWORT.CFG", lines(13));
+  EXPECT_THROW(ReadConfiguration(fake.platform(), config), RuntimeFailure);
+  EXPECT_EQ(config.line(13), "line 13");
+}
+
+TEST(Configuration, KeepsTrailingBlanks) {
+  FakePlatform fake;
+  fake.writeFile("BELLWORT.CFG", "a\r\nb\r\nC:\\X.DAT  \r\n" + lines(11));
+  Configuration config;
+  ReadConfiguration(fake.platform(), config);
+  EXPECT_EQ(config.line(3), "C:\\X.DAT  ");
+}
+
+TEST(CommandLineOverride, Cases) {
+  struct Case {
+    const char* tail;
+    const char* line3;
+  } cases[] = {
+      {"x:\\other\\usernet.dat", "X:\\OTHER\\USERNET.DAT"},
+      {"abc", "X:\\NET\\USERNET.DAT"},
+      {"   abc", "X:\\NET\\USERNET.DAT"},
+      {"abcdefg", "ABCD"},
+      {"C:\\USERNET.DAT /X", "C:\\USERNET.DAT "},
+      {"c:\\pcb\\usernet.dat", "C:\\PCB\\USERNET.DAT"},
+      {"", "X:\\NET\\USERNET.DAT"},
+  };
+  for (const Case& c : cases) {
+    Configuration config;
+    config.line(3) = "X:\\NET\\USERNET.DAT";
+    ApplyCommandLineOverride(config, c.tail);
+    EXPECT_EQ(config.line(3), c.line3) << c.tail;
+  }
+}
+
+TEST(ConfigurationError, Screen) {
+  FakePlatform fake;
+  ShowConfigurationError(fake.platform());
+  const VideoMemory& video = fake.video();
+  EXPECT_TRUE(testing::TextAt(video, 1, 1, "\xC9", 14));
+  EXPECT_TRUE(testing::TextAt(video, 1, 27, "[ BELLWORT CONFIG ERROR ]", 78));
+  EXPECT_TRUE(testing::TextAt(
+      video, 3, 7, " BELLWORT.CFG File Not Found Please Create One And ReRun BELLWORT", 15));
+  EXPECT_TRUE(testing::TextAt(video, 5, 80, "\xBC", 14));
+  EXPECT_EQ(video.cursorRow(), 6);
+  EXPECT_EQ(video.cursorColumn(), 1);
+  EXPECT_EQ(fake.speaker.bells(), 1);
+}
+
+}  // namespace
+}  // namespace bellwort

@@ -1,0 +1,163 @@
+// The test platform: the real video memory and DOS path mapping over a temporary directory,
+// with scripted keys, a fake clock, and recorded tones, printer bytes and command lines.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace bellwort::testing {
+
+// Thrown when a program waits for a key the script does not hold, so a test never hangs.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the key script ran out while the program waited") {}
+};
+
+class FakeClock : public Clock {
+ public:
+  double secondsSinceMidnight() override { return now_; }
+  void sleep(double seconds) override { advance(seconds); }
+  void set(double secondsSinceMidnight) { now_ = secondsSinceMidnight; }
+  // Moves on, wrapping at midnight.
+  void advance(double seconds);
+
+ private:
+  double now_ = 36000.0;  // 10:00:00
+};
+
+class FakeDisplay : public Display {
+ public:
+  explicit FakeDisplay(int rows = 25) : rows_(rows) {}
+  int rows() const override { return rows_; }
+  void setRows(int rows) { rows_ = rows; }
+  void present(VideoMemory& memory) override {
+    memory.clearWritten();
+    ++presents;
+  }
+  void suspend() override { ++suspends; }
+  void resume() override { ++resumes; }
+  int presents = 0;
+  int suspends = 0;
+  int resumes = 0;
+
+ private:
+  int rows_;
+};
+
+// What the script holds: keys, passing time, and actions run when reached (to change files
+// on disk or to look at the screen while the program waits).
+struct Advance {
+  double seconds;
+};
+using Action = std::function<void()>;
+using ScriptStep = std::variant<Key, Advance, Action>;
+
+class FakeKeyboard : public Keyboard {
+ public:
+  explicit FakeKeyboard(FakeClock& clock) : clock_(clock) {}
+  std::optional<Key> poll() override;
+  std::optional<Key> wait(int timeoutMs) override;
+
+  void push(Key key) { script_.emplace_back(key); }
+  void push(Advance advance) { script_.emplace_back(advance); }
+  void push(Action action) { script_.emplace_back(std::move(action)); }
+  // Each character of text as a key.
+  void type(const std::string& text);
+  bool empty() const { return script_.empty(); }
+  std::size_t remaining() const { return script_.size(); }
+
+ private:
+  void runActions();
+
+  FakeClock& clock_;
+  std::deque<ScriptStep> script_;
+  long idlePolls_ = 0;
+};
+
+struct ToneEvent {
+  int hertz;  // 0 for the bell
+  double ticks;
+  friend bool operator==(const ToneEvent&, const ToneEvent&) = default;
+};
+
+class FakeSpeaker : public Speaker {
+ public:
+  explicit FakeSpeaker(FakeClock& clock) : clock_(clock) {}
+  void tone(int hertz, double ticks) override;
+  void bell() override { events.push_back({0, 0}); }
+  std::vector<ToneEvent> events;
+  int bells() const;
+  std::vector<ToneEvent> tones() const;  // events without bells
+
+ private:
+  FakeClock& clock_;
+};
+
+class FakePrinter : public Printer {
+ public:
+  std::uint8_t status() override { return statusByte; }
+  int write(std::span<const std::uint8_t> bytes) override;
+  void endJob() override { ++jobs; }
+
+  std::uint8_t statusByte = 0x90;
+  std::string output;  // every byte received
+  int jobs = 0;
+  // When set, the write that would take output past this many bytes fails with failError.
+  std::optional<std::size_t> failAfter;
+  int failError = 28;
+};
+
+class FakeCommandProcessor : public CommandProcessor {
+ public:
+  explicit FakeCommandProcessor(DosPaths& paths) : paths_(paths) {}
+  // CD and COPY run for real (within the test directory); others are only recorded, then
+  // handed to onCommand when set (to play an editor changing its file, say).
+  void run(std::string_view commandLine) override;
+  void shell() override { ++shells; }
+
+  std::vector<std::string> lines;
+  int shells = 0;
+  std::function<void(const std::string&)> onCommand;
+
+ private:
+  DosPaths& paths_;
+};
+
+class FakePlatform {
+ public:
+  explicit FakePlatform(int rows = 25);
+  ~FakePlatform();
+
+  Platform& platform() { return *platform_; }
+  VideoMemory& video() { return platform_->video(); }
+  // The temporary directory, mapped as drive C: and the current directory of the test.
+  const std::filesystem::path& root() const { return root_; }
+  // Writes bytes to a file below root (folders made as needed); returns its native path.
+  std::filesystem::path writeFile(const std::string& relative, const std::string& bytes);
+  std::string readFile(const std::string& relative) const;
+  bool fileExists(const std::string& relative) const;
+
+  FakeClock clock;
+  FakeDisplay display;
+  FakeKeyboard keys{clock};
+  FakeSpeaker speaker{clock};
+  FakePrinter printer;
+  DosPaths paths;
+  FakeCommandProcessor commands{paths};
+
+ private:
+  std::filesystem::path root_;
+  std::filesystem::path previousDirectory_;
+  std::unique_ptr<Platform> platform_;
+};
+
+}  // namespace bellwort::testing
