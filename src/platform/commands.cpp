@@ -64,17 +64,18 @@ std::vector<std::string> SplitCommandWords(std::string_view commandLine) {
 bool RunBuiltIn(const DosPaths& paths, std::string_view commandLine) {
   std::vector<std::string> words = SplitCommandWords(commandLine);
   if (words.empty()) return false;
-  std::string& first = words[0];
   // DOS takes CD\ and CD.. without a blank.
   for (const char* name : {"CHDIR", "CD"}) {
     const std::size_t length = std::string_view(name).size();
+    const std::string first = words[0];
     if (first.size() > length && ::strncasecmp(first.c_str(), name, length) == 0 &&
         (first[length] == '\\' || first[length] == '.' || first[length] == '/')) {
+      words[0] = first.substr(0, length);
       words.insert(words.begin() + 1, first.substr(length));
-      first.resize(length);
       break;
     }
   }
+  const std::string& first = words[0];
   if (::strcasecmp(first.c_str(), "CD") == 0 || ::strcasecmp(first.c_str(), "CHDIR") == 0) {
     if (words.size() < 2) return true;
     const ResolvedPath target = paths.resolve(words[1]);

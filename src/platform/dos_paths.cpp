@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -72,11 +73,13 @@ void DosPaths::mapDrive(char letter, std::string hostDirectory) {
 ResolvedPath DosPaths::resolve(std::string_view name) const {
   if (name.empty()) return {"", dos_error::kFileNotFound};
   std::string path(name);
+  const bool dosRoot = path[0] == '\\';  // "\X" is the root of the current drive
   for (char& c : path) {
     if (c == '\\') c = '/';
   }
 
-  std::string root;
+  std::string native;  // built component by component
+  bool relative = false;
   const bool hasDrive = path.size() >= 2 && path[1] == ':' &&
                         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
   if (hasDrive) {
@@ -84,29 +87,44 @@ ResolvedPath DosPaths::resolve(std::string_view name) const {
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     const auto drive = drives_.find(letter);
     if (drive == drives_.end()) return {"", dos_error::kInvalidDrive};
-    root = drive->second;
-    while (!root.empty() && root.back() == '/') root.pop_back();
-    std::string native = root;
-    for (const std::string& component : splitComponents(path)) {
-      native = native + "/" + matchComponent(native.empty() ? "/" : native, component);
-    }
-    if (native.empty()) native = "/";
-    return {native, 0};
+    native = drive->second;
+    path.erase(0, 2);  // C:NAME is taken from the drive's root too: DOS's per-drive
+                       // current directories have no counterpart here
+  } else if (dosRoot) {
+    native = currentDriveRoot();
+  } else {
+    relative = path[0] != '/';
   }
+  while (!native.empty() && native.back() == '/') native.pop_back();
 
-  const bool absolute = !path.empty() && path[0] == '/';
-  std::string native;
   bool first = true;
   for (const std::string& component : splitComponents(path)) {
-    if (first && !absolute) {
+    if (first && relative) {
       native = matchComponent("", component);
     } else {
       native = native + "/" + matchComponent(native.empty() ? "/" : native, component);
     }
     first = false;
   }
-  if (native.empty()) native = absolute ? "/" : ".";
+  if (native.empty()) native = relative ? "." : "/";
   return {native, 0};
+}
+
+std::string DosPaths::currentDriveRoot() const {
+  char buffer[4096];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return "";
+  const std::string cwd = buffer;
+  std::string best;
+  for (const auto& [letter, directory] : drives_) {
+    char* real = ::realpath(directory.c_str(), nullptr);
+    if (real == nullptr) continue;
+    std::string root = real;
+    std::free(real);
+    const bool inside =
+        cwd == root || (cwd.rfind(root, 0) == 0 && (root == "/" || cwd[root.size()] == '/'));
+    if (inside && root.size() > best.size()) best = root;
+  }
+  return best;
 }
 
 int DosPaths::errorFromErrno(int error, const std::string& nativePath) {
@@ -121,26 +139,19 @@ int DosPaths::errorFromErrno(int error, const std::string& nativePath) {
     }
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP:
-      return dos_error::kPathNotFound;
+    case ELOOP: return dos_error::kPathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-    case ETXTBSY:
-      return dos_error::kAccessDenied;
+    case ETXTBSY: return dos_error::kAccessDenied;
     case EMFILE:
-    case ENFILE:
-      return dos_error::kTooManyOpenFiles;
-    case EBADF:
-      return dos_error::kInvalidHandle;
+    case ENFILE: return dos_error::kTooManyOpenFiles;
+    case EBADF: return dos_error::kInvalidHandle;
     case ENOSPC:
-    case EDQUOT:
-      return dos_error::kWriteFault;
-    case EIO:
-      return dos_error::kReadFault;
-    default:
-      return dos_error::kGeneralFailure;
+    case EDQUOT: return dos_error::kWriteFault;
+    case EIO: return dos_error::kReadFault;
+    default: return dos_error::kGeneralFailure;
   }
 }
 

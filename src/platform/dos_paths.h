@@ -46,6 +46,9 @@ class DosPaths {
   static int errorFromErrno(int error, const std::string& nativePath);
 
  private:
+  // The mapped directory that holds the current directory (the longest such), else "".
+  std::string currentDriveRoot() const;
+
   DriveMap drives_;
 };
 

@@ -37,10 +37,18 @@ inline constexpr Key Enter = Key::Char(13);
 inline constexpr Key Escape = Key::Char(27);
 inline constexpr Key Tab = Key::Char(9);
 inline constexpr Key Backspace = Key::Char(8);
-constexpr Key F(int n) { return Key::Extended(static_cast<std::uint8_t>(kF1 + n - 1)); }
-constexpr Key ShiftF(int n) { return Key::Extended(static_cast<std::uint8_t>(kShiftF1 + n - 1)); }
-constexpr Key CtrlF(int n) { return Key::Extended(static_cast<std::uint8_t>(kCtrlF1 + n - 1)); }
-constexpr Key AltF(int n) { return Key::Extended(static_cast<std::uint8_t>(kAltF1 + n - 1)); }
+constexpr Key F(int n) {
+  return Key::Extended(static_cast<std::uint8_t>(kF1 + n - 1));
+}
+constexpr Key ShiftF(int n) {
+  return Key::Extended(static_cast<std::uint8_t>(kShiftF1 + n - 1));
+}
+constexpr Key CtrlF(int n) {
+  return Key::Extended(static_cast<std::uint8_t>(kCtrlF1 + n - 1));
+}
+constexpr Key AltF(int n) {
+  return Key::Extended(static_cast<std::uint8_t>(kAltF1 + n - 1));
+}
 inline constexpr Key Up = Key::Extended(kUp);
 inline constexpr Key Down = Key::Extended(kDown);
 inline constexpr Key PageUp = Key::Extended(kPageUp);

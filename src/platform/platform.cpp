@@ -10,7 +10,9 @@ int Platform::displayRows() {
   return rows;
 }
 
-void Platform::present() { services_.display.present(video_); }
+void Platform::present() {
+  services_.display.present(video_);
+}
 
 std::optional<Key> Platform::pollKey() {
   present();

@@ -4,7 +4,9 @@
 
 namespace bellwort {
 
-VideoMemory::VideoMemory(int rows) : rows_(std::max(rows, 1)) { resizeStorage(); }
+VideoMemory::VideoMemory(int rows) : rows_(std::max(rows, 1)) {
+  resizeStorage();
+}
 
 void VideoMemory::setRows(int rows) {
   rows_ = std::max(rows, 1);
@@ -54,6 +56,8 @@ void VideoMemory::setCursor(int row, int column) {
   cursorColumn_ = std::clamp(column, 1, kColumns);
 }
 
-void VideoMemory::clearWritten() { std::fill(written_.begin(), written_.end(), false); }
+void VideoMemory::clearWritten() {
+  std::fill(written_.begin(), written_.end(), false);
+}
 
 }  // namespace bellwort

@@ -49,7 +49,9 @@ std::string NumberWithBlank(std::int64_t value) {
   return value < 0 ? std::to_string(value) : " " + std::to_string(value);
 }
 
-std::string NumberText(std::int64_t value) { return std::to_string(value); }
+std::string NumberText(std::int64_t value) {
+  return std::to_string(value);
+}
 
 std::string UpperAscii(std::string_view text) {
   std::string out(text);

@@ -52,19 +52,21 @@ void stepBack(VideoMemory& video) {
 
 void ClearScreen(Platform& platform) {
   VideoMemory& video = platform.video();
-  const std::size_t cells = static_cast<std::size_t>(platform.displayRows()) * VideoMemory::kColumns;
+  const std::size_t cells =
+      static_cast<std::size_t>(platform.displayRows()) * VideoMemory::kColumns;
   for (std::size_t offset = 0; offset < cells; ++offset) {
     video.setCell(offset, Cell{' ', video.textAttribute()});
   }
   video.setCursor(1, 1);
 }
 
-void Locate(Platform& platform, int row, int column) { platform.video().setCursor(row, column); }
+void Locate(Platform& platform, int row, int column) {
+  platform.video().setCursor(row, column);
+}
 
 void SetTextColor(Platform& platform, int foreground, int background) {
-  platform.video().setTextAttribute(
-      static_cast<std::uint8_t>(((background & 0x0F) << 4) | (foreground & 0x0F) |
-                                (foreground & 0x10 ? 0x80 : 0)));
+  platform.video().setTextAttribute(static_cast<std::uint8_t>(
+      ((background & 0x0F) << 4) | (foreground & 0x0F) | (foreground & 0x10 ? 0x80 : 0)));
 }
 
 void PrintText(Platform& platform, std::string_view text) {

@@ -71,9 +71,13 @@ std::int64_t RecordFile::length() const {
   return info.st_size;
 }
 
-std::int64_t RecordFile::recordCount() const { return RecordCountFor(length(), recordSize_); }
+std::int64_t RecordFile::recordCount() const {
+  return RecordCountFor(length(), recordSize_);
+}
 
-std::string RecordFile::read(std::int64_t n) const { return readBlock(n, 1); }
+std::string RecordFile::read(std::int64_t n) const {
+  return readBlock(n, 1);
+}
 
 std::string RecordFile::readBlock(std::int64_t n, std::int64_t count) const {
   std::string block(static_cast<std::size_t>(count) * recordSize_, '\0');

@@ -9,7 +9,9 @@ namespace {
 
 constexpr std::size_t kPageStride = VideoMemory::kPageCells;
 
-bool validPage(int page) { return page >= 0 && page < VideoMemory::kPages; }
+bool validPage(int page) {
+  return page >= 0 && page < VideoMemory::kPages;
+}
 
 std::size_t cellOffset(int page, int row, int column) {
   // Rows are 80 cells apart whatever the row count; offsets before the page are dropped.
@@ -96,7 +98,9 @@ void SetAttributes(VideoMemory& video, int page, int row, int column, int attrib
   }
 }
 
-int ScreenHeight(Platform& platform) { return std::max(platform.displayRows(), 25); }
+int ScreenHeight(Platform& platform) {
+  return std::max(platform.displayRows(), 25);
+}
 
 int MatchPrefix(int mode, std::string_view pattern, std::string_view subject) {
   const std::size_t k = std::min(pattern.size(), subject.size());

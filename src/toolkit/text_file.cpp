@@ -77,8 +77,9 @@ WriteResult WriteTextLines(Platform& platform, std::string_view dosName,
   const std::string temporary = path.native + ".bw-new";
   auto failure = [&](const char* what) {
     const int error = errno;
-    WriteResult result{false, DosPaths::errorFromErrno(error, temporary),
-                       std::string(what) + " " + std::string(dosName) + ": " + std::strerror(error)};
+    WriteResult result{
+        false, DosPaths::errorFromErrno(error, temporary),
+        std::string(what) + " " + std::string(dosName) + ": " + std::strerror(error)};
     return result;
   };
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

@@ -72,9 +72,15 @@ TEST(MatchPrefix, ComparesTheShorterLength) {
     const char* subject;
     int result;
   } cases[] = {
-      {"john", "JOHN SMITH", 0}, {"JOHN SMITH", "JOHN", 0}, {"J?HN", "JAHN", 0},
-      {"", "ANYONE", 0},         {"", "", 0},               {"A", "", 1},
-      {"B", "A", -1},            {"A", "B", 1},             {"\xE9", "A", 1},
+      {"john", "JOHN SMITH", 0},
+      {"JOHN SMITH", "JOHN", 0},
+      {"J?HN", "JAHN", 0},
+      {"", "ANYONE", 0},
+      {"", "", 0},
+      {"A", "", 1},
+      {"B", "A", -1},
+      {"A", "B", 1},
+      {"\xE9", "A", 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MatchPrefix(0, c.pattern, c.subject), c.result) << c.pattern << " / " << c.subject;

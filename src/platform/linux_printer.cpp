@@ -1,0 +1,238 @@
+// The printer on Linux, by BELLWORT_PRINTER: a character device answering the lp driver's
+// status ioctl, a CUPS queue taking one raw job per printout, a file, or the first of these
+// that is there. Status comes back as the BIOS status byte of the first parallel printer.
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "platform/linux_services.h"
+
+namespace bellwort {
+
+namespace {
+
+constexpr std::uint8_t kReady = 0x90;      // not busy, selected
+constexpr std::uint8_t kNoPrinter = 0x08;  // I/O error, not selected
+constexpr std::uint8_t kPaperOut = 0x30;   // out of paper, selected
+constexpr std::uint8_t kBusy = 0x10;       // busy, selected
+constexpr int kNotReady = 21;
+constexpr int kOutOfPaper = 28;
+constexpr int kWriteFault = 29;
+
+int errorForStatus(std::uint8_t status) {
+  if (status & 0x20) return kOutOfPaper;
+  if (!(status & 0x10) || (status & 0x08) || (status & 0x01)) return kNotReady;
+  return kWriteFault;
+}
+
+class NoPrinter : public Printer {
+ public:
+  std::uint8_t status() override { return kNoPrinter; }
+  int write(std::span<const std::uint8_t>) override { return kNotReady; }
+  void endJob() override {}
+};
+
+class FilePrinter : public Printer {
+ public:
+  explicit FilePrinter(std::string path) : path_(std::move(path)) {}
+  ~FilePrinter() override { endJob(); }
+  std::uint8_t status() override { return kReady; }
+  int write(std::span<const std::uint8_t> bytes) override {
+    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd_ < 0) return kNotReady;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return errno == ENOSPC ? kOutOfPaper : kWriteFault;
+      done += static_cast<std::size_t>(n);
+    }
+    return 0;
+  }
+  void endJob() override {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+// A parallel or USB printer device; the lp driver's raw status port becomes the BIOS byte.
+class DevicePrinter : public Printer {
+ public:
+  explicit DevicePrinter(std::string path) : path_(std::move(path)) {}
+  ~DevicePrinter() override { endJob(); }
+  std::uint8_t status() override {
+    const int fd = fd_ >= 0 ? fd_ : ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return kNoPrinter;
+    int raw = 0;
+    std::uint8_t result = kNoPrinter;
+    if (::ioctl(fd, LPGETSTATUS, &raw) == 0) {
+      result = static_cast<std::uint8_t>((raw & 0xF8) ^ 0x48);
+    } else {
+      // USB printer class devices have no status port: an open device that takes no
+      // error counts as ready.
+      result = kReady;
+    }
+    if (fd != fd_) ::close(fd);
+    return result;
+  }
+  int write(std::span<const std::uint8_t> bytes) override {
+    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) return kNotReady;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return errorForStatus(status());
+      done += static_cast<std::size_t>(n);
+    }
+    return 0;
+  }
+  void endJob() override {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+// A CUPS destination: one raw job from the first byte of a printout to endJob().
+class CupsPrinter : public Printer {
+ public:
+  explicit CupsPrinter(std::string queue) : queue_(std::move(queue)) {}
+  ~CupsPrinter() override { endJob(); }
+
+  std::uint8_t status() override {
+    cups_dest_t* dest = findDestination();
+    if (dest == nullptr) return kNoPrinter;
+    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const char* accepting =
+        cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const char* reasons = cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
+    std::uint8_t result = kReady;
+    const std::string why = reasons ? reasons : "";
+    if (why.find("media-empty") != std::string::npos ||
+        why.find("media-needed") != std::string::npos) {
+      result = kPaperOut;
+    } else if ((state && std::strcmp(state, "5") == 0) ||
+               (accepting && std::strcmp(accepting, "true") != 0) ||
+               why.find("-error") != std::string::npos ||
+               why.find("offline") != std::string::npos) {
+      result = kNoPrinter;
+    } else if (state && std::strcmp(state, "3") != 0 && std::strcmp(state, "4") != 0) {
+      result = kBusy;
+    }
+    cupsFreeDests(1, dest);
+    return result;
+  }
+
+  int write(std::span<const std::uint8_t> bytes) override {
+    if (!startJob()) return kNotReady;
+    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, reinterpret_cast<const char*>(bytes.data()),
+                             bytes.size()) != HTTP_STATUS_CONTINUE) {
+      endJob();
+      return kWriteFault;
+    }
+    return 0;
+  }
+
+  void endJob() override {
+    if (dest_ != nullptr) {
+      if (jobId_ > 0) cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest_, info_);
+      cupsFreeDestInfo(info_);
+      cupsFreeDests(1, dest_);
+    }
+    dest_ = nullptr;
+    info_ = nullptr;
+    jobId_ = 0;
+  }
+
+ private:
+  cups_dest_t* findDestination() {
+    return cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue_.empty() ? nullptr : queue_.c_str(), nullptr);
+  }
+
+  bool startJob() {
+    if (jobId_ > 0) return true;
+    dest_ = findDestination();
+    if (dest_ == nullptr) return false;
+    info_ = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest_);
+    if (info_ == nullptr ||
+        cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest_, info_, &jobId_, "Bellwort", 0, nullptr) !=
+            IPP_STATUS_OK ||
+        cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest_, info_, jobId_, "Bellwort", CUPS_FORMAT_RAW,
+                              0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
+      jobId_ = 0;
+      endJob();
+      return false;
+    }
+    return true;
+  }
+
+  std::string queue_;
+  cups_dest_t* dest_ = nullptr;
+  cups_dinfo_t* info_ = nullptr;
+  int jobId_ = 0;
+};
+
+bool isCharacterDevice(const char* path) {
+  struct stat info {};
+  return ::stat(path, &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+// The auto choice is made at the first use, so a program that never prints never asks CUPS.
+class AutoPrinter : public Printer {
+ public:
+  std::uint8_t status() override { return chosen().status(); }
+  int write(std::span<const std::uint8_t> bytes) override { return chosen().write(bytes); }
+  void endJob() override {
+    if (printer_) printer_->endJob();
+  }
+
+ private:
+  Printer& chosen() {
+    if (!printer_) {
+      for (const char* device : {"/dev/lp0", "/dev/usb/lp0"}) {
+        if (isCharacterDevice(device)) {
+          printer_ = std::make_unique<DevicePrinter>(device);
+          return *printer_;
+        }
+      }
+      if (cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr)) {
+        cupsFreeDests(1, dest);
+        printer_ = std::make_unique<CupsPrinter>("");
+      } else {
+        printer_ = std::make_unique<NoPrinter>();
+      }
+    }
+    return *printer_;
+  }
+  std::unique_ptr<Printer> printer_;
+};
+
+}  // namespace
+
+std::unique_ptr<Printer> MakePrinter(std::string_view setting) {
+  const std::string mode(setting.empty() ? "auto" : setting);
+  if (mode == "auto") return std::make_unique<AutoPrinter>();
+  if (mode.rfind("file:", 0) == 0) return std::make_unique<FilePrinter>(mode.substr(5));
+  if (mode.rfind("cups:", 0) == 0) return std::make_unique<CupsPrinter>(mode.substr(5));
+  if (!mode.empty() && mode[0] == '/') return std::make_unique<DevicePrinter>(mode);
+  throw std::invalid_argument("BELLWORT_PRINTER=" + mode +
+                              " is not one of auto, a device path, cups:QUEUE, cups:, file:PATH");
+}
+
+}  // namespace bellwort

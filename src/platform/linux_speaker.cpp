@@ -1,0 +1,235 @@
+// Tones on Linux, by the backend BELLWORT_SOUND names: the pcspkr input device, the
+// virtual console's tone ioctl or its bell escape, a square wave through ALSA, the terminal
+// bell, nothing, or a log file of "Hz ticks" lines. Every backend takes the tone's full time,
+// as the PC speaker did, so alerts keep their rhythm whichever sound is chosen.
+#include <alsa/asoundlib.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/input.h>
+#include <linux/kd.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/linux_services.h"
+
+namespace bellwort {
+
+namespace {
+
+constexpr double kTicksPerSecond = 18.2;
+constexpr int kPitClock = 1193180;
+
+void sleepTicks(double ticks) {
+  if (ticks <= 0) return;
+  std::this_thread::sleep_for(std::chrono::duration<double>(ticks / kTicksPerSecond));
+}
+
+int tickMilliseconds(double ticks) {
+  return static_cast<int>(std::lround(ticks * 1000.0 / kTicksPerSecond));
+}
+
+class SilentSpeaker : public Speaker {
+ public:
+  void tone(int, double ticks) override { sleepTicks(ticks); }
+  void bell() override {}
+};
+
+class TerminalBellSpeaker : public Speaker {
+ public:
+  explicit TerminalBellSpeaker(TerminalControl& terminal) : terminal_(terminal) {}
+  void tone(int, double ticks) override {
+    terminal_.writeControl("\a");
+    sleepTicks(ticks);
+  }
+  void bell() override { terminal_.writeControl("\a"); }
+
+ protected:
+  TerminalControl& terminal_;
+};
+
+class FileSpeaker : public Speaker {
+ public:
+  explicit FileSpeaker(std::string path) : path_(std::move(path)) {}
+  void tone(int hertz, double ticks) override {
+    char line[64];
+    std::snprintf(line, sizeof line, "%d %g\n", hertz, ticks);
+    append(line);
+    sleepTicks(ticks);
+  }
+  void bell() override { append("bell\n"); }
+
+ private:
+  void append(const char* line) {
+    // Opened for each line so the log can be read, moved or truncated while the program runs.
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    const std::size_t length = std::char_traits<char>::length(line);
+    [[maybe_unused]] const ssize_t written = ::write(fd, line, length);
+    ::close(fd);
+  }
+  std::string path_;
+};
+
+// The pcspkr driver's input device: EV_SND / SND_TONE with the frequency, 0 to stop.
+class PcSpeaker : public Speaker {
+ public:
+  PcSpeaker(int fd, TerminalControl& terminal) : fd_(fd), terminal_(terminal) {}
+  ~PcSpeaker() override { ::close(fd_); }
+  void tone(int hertz, double ticks) override {
+    send(hertz);
+    sleepTicks(ticks);
+    send(0);
+  }
+  void bell() override { terminal_.writeControl("\a"); }
+
+  static int openDevice() {
+    int fd = ::open("/dev/input/by-path/platform-pcspkr-event-spkr", O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) return fd;
+    DIR* dir = ::opendir("/dev/input");
+    if (dir == nullptr) return -1;
+    while (dirent* entry = ::readdir(dir)) {
+      if (std::string(entry->d_name).rfind("event", 0) != 0) continue;
+      const std::string path = std::string("/dev/input/") + entry->d_name;
+      fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      unsigned long sounds = 0;
+      if (::ioctl(fd, EVIOCGBIT(EV_SND, sizeof sounds), &sounds) >= 0 &&
+          (sounds & (1UL << SND_TONE))) {
+        ::closedir(dir);
+        return fd;
+      }
+      ::close(fd);
+    }
+    ::closedir(dir);
+    return -1;
+  }
+
+ private:
+  void send(int hertz) {
+    input_event event{};
+    event.type = EV_SND;
+    event.code = SND_TONE;
+    event.value = hertz;
+    [[maybe_unused]] const ssize_t written = ::write(fd_, &event, sizeof event);
+  }
+  int fd_;
+  TerminalControl& terminal_;
+};
+
+bool isVirtualConsole(int fd) {
+  char type = 0;
+  return fd >= 0 && ::ioctl(fd, KDGKBTYPE, &type) == 0;
+}
+
+// A Linux virtual console: the tone ioctl when the console is ours, otherwise its bell
+// escape, which sets the bell's pitch and length before BEL sounds it.
+class ConsoleSpeaker : public Speaker {
+ public:
+  explicit ConsoleSpeaker(TerminalControl& terminal) : terminal_(terminal) {}
+  void tone(int hertz, double ticks) override {
+    const int fd = terminal_.ttyDescriptor();
+    if (hertz > 0 && ::ioctl(fd, KIOCSOUND, kPitClock / hertz) == 0) {
+      sleepTicks(ticks);
+      ::ioctl(fd, KIOCSOUND, 0);
+      return;
+    }
+    terminal_.writeControl("\x1b[10;" + std::to_string(hertz) + "]\x1b[11;" +
+                           std::to_string(tickMilliseconds(ticks)) + "]\a");
+    sleepTicks(ticks);
+  }
+  void bell() override { terminal_.writeControl("\x1b[10]\x1b[11]\a"); }
+
+ private:
+  TerminalControl& terminal_;
+};
+
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// A square wave through ALSA's default device.
+class AlsaSpeaker : public Speaker {
+ public:
+  AlsaSpeaker(snd_pcm_t* pcm, TerminalControl& terminal) : pcm_(pcm), terminal_(terminal) {}
+  ~AlsaSpeaker() override { snd_pcm_close(pcm_); }
+  void tone(int hertz, double ticks) override {
+    const int frames = static_cast<int>(kRate * ticks / kTicksPerSecond);
+    std::vector<std::int16_t> wave(static_cast<std::size_t>(std::max(frames, 0)));
+    const double period = hertz > 0 ? static_cast<double>(kRate) / hertz : 0;
+    for (int i = 0; i < frames; ++i) {
+      const bool high = period > 0 && std::fmod(i, period) < period / 2;
+      wave[static_cast<std::size_t>(i)] = high ? 6000 : -6000;
+    }
+    snd_pcm_sframes_t done = 0;
+    while (done < frames) {
+      const snd_pcm_sframes_t n =
+          snd_pcm_writei(pcm_, wave.data() + done, static_cast<snd_pcm_uframes_t>(frames - done));
+      if (n < 0) {
+        if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) {
+          sleepTicks(ticks);
+          return;
+        }
+        continue;
+      }
+      done += n;
+    }
+    snd_pcm_drain(pcm_);
+    snd_pcm_prepare(pcm_);
+  }
+  void bell() override { terminal_.writeControl("\a"); }
+
+  static snd_pcm_t* openDevice() {
+    snd_lib_error_set_handler(quietAlsa);  // ALSA must never write on our terminal
+    snd_pcm_t* pcm = nullptr;
+    if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) return nullptr;
+    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
+                           100000) < 0) {
+      snd_pcm_close(pcm);
+      return nullptr;
+    }
+    return pcm;
+  }
+
+ private:
+  static constexpr unsigned kRate = 48000;
+  snd_pcm_t* pcm_;
+  TerminalControl& terminal_;
+};
+
+}  // namespace
+
+std::unique_ptr<Speaker> MakeSpeaker(std::string_view setting, TerminalControl& terminal) {
+  const std::string mode(setting.empty() ? "auto" : setting);
+  if (mode.rfind("file:", 0) == 0) return std::make_unique<FileSpeaker>(mode.substr(5));
+  if (mode != "auto" && mode != "off" && mode != "bell" && mode != "console" && mode != "pcspkr" &&
+      mode != "alsa") {
+    throw std::invalid_argument("BELLWORT_SOUND=" + mode +
+                                " is not one of auto, pcspkr, console, alsa, bell, off, file:PATH");
+  }
+  if (mode == "off") return std::make_unique<SilentSpeaker>();
+  if (mode == "bell") return std::make_unique<TerminalBellSpeaker>(terminal);
+  if (mode == "console") return std::make_unique<ConsoleSpeaker>(terminal);
+  if (mode == "pcspkr" || mode == "auto") {
+    const int fd = PcSpeaker::openDevice();
+    if (fd >= 0) return std::make_unique<PcSpeaker>(fd, terminal);
+    if (mode == "pcspkr") return std::make_unique<TerminalBellSpeaker>(terminal);
+  }
+  if (mode == "auto" && isVirtualConsole(terminal.ttyDescriptor())) {
+    return std::make_unique<ConsoleSpeaker>(terminal);
+  }
+  if (mode == "alsa" || mode == "auto") {
+    if (snd_pcm_t* pcm = AlsaSpeaker::openDevice())
+      return std::make_unique<AlsaSpeaker>(pcm, terminal);
+  }
+  // A backend that cannot be opened here falls back to the terminal bell.
+  return std::make_unique<TerminalBellSpeaker>(terminal);
+}
+
+}  // namespace bellwort

@@ -1,0 +1,165 @@
+// The real Linux speaker, printer and command processor, exercised on this machine.
+#include "platform/linux_services.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "testkit/fake_platform.h"
+
+namespace bellwort {
+namespace {
+
+using testing::FakePlatform;
+
+std::string slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+class RecordingTerminal : public TerminalControl {
+ public:
+  void writeControl(std::string_view bytes) override { written += bytes; }
+  int ttyDescriptor() const override { return -1; }
+  std::string written;
+};
+
+TEST(Speaker, FileLogsTonesAndBells) {
+  FakePlatform fake;
+  RecordingTerminal terminal;
+  const auto log = fake.root() / "tones.log";
+  auto speaker = MakeSpeaker("file:" + log.string(), terminal);
+  speaker->tone(1000, 1);
+  speaker->tone(1300, 0.5);
+  speaker->bell();
+  EXPECT_EQ(slurp(log), "1000 1\n1300 0.5\nbell\n");
+  EXPECT_EQ(terminal.written, "");
+}
+
+TEST(Speaker, BellAndFallbacksUseTheTerminalBell) {
+  RecordingTerminal terminal;
+  for (const char* mode : {"bell", "console"}) {
+    terminal.written.clear();
+    auto speaker = MakeSpeaker(mode, terminal);
+    speaker->bell();
+    EXPECT_NE(terminal.written.find('\a'), std::string::npos) << mode;
+  }
+  auto off = MakeSpeaker("off", terminal);
+  terminal.written.clear();
+  off->bell();
+  off->tone(500, 0.1);
+  EXPECT_EQ(terminal.written, "");
+}
+
+TEST(Speaker, ConsoleOutsideAVirtualConsoleSendsTheBellEscape) {
+  RecordingTerminal terminal;
+  auto speaker = MakeSpeaker("console", terminal);
+  speaker->tone(1000, 1.82);
+  EXPECT_EQ(terminal.written, "\x1b[10;1000]\x1b[11;100]\a");
+}
+
+TEST(Speaker, UnknownSettingIsRefused) {
+  RecordingTerminal terminal;
+  EXPECT_THROW(MakeSpeaker("loud", terminal), std::invalid_argument);
+}
+
+TEST(Printer, FileAppendsAndIsReady) {
+  FakePlatform fake;
+  const auto path = fake.root() / "printout";
+  fake.writeFile("printout", "old\n");
+  auto printer = MakePrinter("file:" + path.string());
+  EXPECT_EQ(printer->status(), 0x90);
+  const std::string text = "line\r\n\x0c";
+  EXPECT_EQ(printer->write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}), 0);
+  printer->endJob();
+  EXPECT_EQ(slurp(path), "old\n" + text);
+}
+
+TEST(Printer, MissingDeviceIsNotReady) {
+  auto printer = MakePrinter("/nonexistent/lp9");
+  EXPECT_NE(printer->status(), 0x90);
+  const std::uint8_t byte = 'x';
+  EXPECT_EQ(printer->write({&byte, 1}), 21);
+}
+
+TEST(Printer, UnwritableFileReportsAFault) {
+  FakePlatform fake;
+  std::filesystem::create_directory(fake.root() / "dir");
+  auto printer = MakePrinter("file:" + (fake.root() / "dir").string());
+  const std::uint8_t byte = 'x';
+  EXPECT_NE(printer->write({&byte, 1}), 0);
+}
+
+TEST(Printer, UnknownSettingIsRefused) {
+  EXPECT_THROW(MakePrinter("lpt1"), std::invalid_argument);
+}
+
+void writeScript(const std::filesystem::path& path, const std::string& body) {
+  std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+  ::chmod(path.c_str(), 0755);
+}
+
+TEST(CommandProcessor, RunsLinesThroughTheShellWithTheTerminalHandedOver) {
+  FakePlatform fake;
+  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+  commands->run("echo hello > out.txt");
+  EXPECT_EQ(slurp(fake.root() / "out.txt"), "hello\n");
+  EXPECT_EQ(fake.display.suspends, 1);
+  EXPECT_EQ(fake.display.resumes, 1);
+  commands->run("no-such-command-here 2>/dev/null");  // goes on as if it had run
+  EXPECT_EQ(fake.display.resumes, 2);
+}
+
+TEST(CommandProcessor, BuiltInsRunInProcess) {
+  FakePlatform fake;
+  std::filesystem::create_directories(fake.root() / "PCB" / "Main");
+  fake.writeFile("a.txt", "bytes\x1a\r\n");
+  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+  commands->run("COPY C:\\A.TXT C:\\$$$$.$$$");
+  EXPECT_EQ(fake.readFile("$$$$.$$$"), "bytes\x1a\r\n");
+  commands->run("CD C:\\PCB\\MAIN");
+  EXPECT_EQ(std::filesystem::current_path(), fake.root() / "PCB" / "Main");
+  commands->run("cd\\");
+  EXPECT_EQ(std::filesystem::current_path(), fake.root());
+  EXPECT_EQ(fake.display.suspends, 0);
+}
+
+TEST(CommandProcessor, FindsProgramsWithoutRegardToCase) {
+  FakePlatform fake;
+  std::filesystem::create_directory(fake.root() / "bin");
+  writeScript(fake.root() / "bin" / "pcbpack", "echo \"$@\" > \"$BELLWORT_TEST_OUT/packed\"");
+  const std::string oldPath = std::getenv("PATH");
+  ::setenv("PATH", ((fake.root() / "bin").string() + ":" + oldPath).c_str(), 1);
+  ::setenv("BELLWORT_TEST_OUT", fake.root().c_str(), 1);
+  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+  commands->run("PCBPACK /area:1-5 /fast");
+  ::setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(fake.readFile("packed"), "/area:1-5 /fast\n");
+}
+
+TEST(CommandProcessor, EditorsRunFromBesideTheProgramWithDosNamesIntact) {
+  FakePlatform fake;
+  writeScript(fake.root() / "keyloom", "printf '%s\\n' \"$@\" > keyloom.args");
+  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+  commands->run("KEYLOOM C:\\BELLWORT.DEF");
+  EXPECT_EQ(fake.readFile("keyloom.args"), "C:\\BELLWORT.DEF\n");
+}
+
+TEST(CommandProcessor, ComspecTakesTheLineAsOneString) {
+  FakePlatform fake;
+  writeScript(fake.root() / "comspec", "printf '%s|' \"$@\" > comspec.args");
+  ::setenv("BELLWORT_COMSPEC", (fake.root() / "comspec").c_str(), 1);
+  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+  commands->run("NODE 5 5");
+  ::unsetenv("BELLWORT_COMSPEC");
+  EXPECT_EQ(fake.readFile("comspec.args"), "NODE 5 5|");
+}
+
+}  // namespace
+}  // namespace bellwort
