@@ -1,0 +1,176 @@
+#include "monitor/lists/security_levels.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "monitor/lists/lists.h"
+#include "toolkit/basic_rules.h"
+#include "toolkit/console.h"
+#include "toolkit/failure.h"
+#include "toolkit/screen.h"
+#include "toolkit/text_file.h"
+
+namespace bellwort {
+
+namespace {
+
+constexpr int kFirstRow = 5;
+constexpr int kLastRow = 21;  // seventeen lines to a page
+constexpr int kPromptRow = 23;
+constexpr int kHeadingAttribute = 13;
+constexpr int kDataLinesPerBlock = 63;
+constexpr char kPrintedHeading[] = "Security Level           Time Allowed         K-Bytes Allowed";
+
+// Twelve digits still keep the screen's and the printout's columns apart.
+constexpr double kLargestShown = 999999999999.0;
+
+std::int64_t fieldNumber(std::string_view field) {
+  const double value = LeadingNumber(field);
+  if (std::isnan(value)) return 0;
+  return RoundHalfEven(std::clamp(value, -kLargestShown, kLargestShown));
+}
+
+// The field that starts at from and runs to the next comma; from moves past that comma, or to
+// the end when there is none, so the later fields come out empty.
+std::string_view nextField(std::string_view line, std::size_t& from) {
+  if (from >= line.size()) return {};
+  const std::size_t comma = line.find(',', from);
+  const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
+  const std::string_view field = line.substr(from, end - from);
+  from = comma == std::string_view::npos ? line.size() : comma + 1;
+  return field;
+}
+
+std::string blanks(std::size_t count) {
+  return std::string(count, ' ');
+}
+
+// The gaps keep the second and third numbers at print positions 39 and 62; a number too long
+// for that still gets one blank so the numbers never run together.
+std::string gapAfter(const std::string& number) {
+  constexpr std::size_t kField = 23;
+  return blanks(number.size() < kField ? kField - number.size() : 1);
+}
+
+std::string printedDataLine(const SecurityLevel& level) {
+  const std::string s1 = NumberText(level.level);
+  const std::string s2 = NumberText(level.timeAllowed);
+  const std::string s3 = NumberText(level.kbytesAllowed);
+  return blanks(9) + blanks(6) + s1 + gapAfter(s1) + s2 + gapAfter(s2) + s3;
+}
+
+void drawListScreen(Platform& platform) {
+  VideoMemory& video = platform.video();
+  ClearScreen(platform);
+  DrawBox(video, attr::kClear, 2, attr::kFrame, 0, 1, 1, 23, 80);
+  PrintCentred(video, "[ Security Levels ]", 1, attr::kTitle);
+  PrintAt(video, "Security Level", 0, 3, 10, kHeadingAttribute);
+  PrintAt(video, "Time Allowed", 0, 3, 34, kHeadingAttribute);
+  PrintAt(video, "K-Bytes Allowed", 0, 3, 55, kHeadingAttribute);
+}
+
+// Shows the list page by page; true when the sysop asks for the printout at its end.
+bool listSecurityLevels(Platform& platform, const std::vector<std::string>& lines) {
+  VideoMemory& video = platform.video();
+  drawListScreen(platform);
+  int row = kFirstRow - 1;
+  for (const std::string& line : lines) {
+    ++row;
+    const SecurityLevel level = ParseSecurityLevelLine(line);
+    PrintAt(video, NumberText(level.level), 0, row, 16, attr::kBody);
+    PrintAt(video, NumberText(level.timeAllowed), 0, row, 39, attr::kBody);
+    PrintAt(video, NumberText(level.kbytesAllowed), 0, row, 61, attr::kBody);
+    if (row == kLastRow) {
+      row = kFirstRow - 1;
+      PrintAt(video, "[ Screen Full. ESC To Quit Or Any Key To Continue ]", 0, kPromptRow, 14,
+              attr::kTitle);
+      if (platform.waitKey().is(27)) return false;
+      drawListScreen(platform);
+    }
+  }
+  PrintAt(video, "[ End Of Security Levels Press. F1 To Print Them Or Any Key To Continue ]", 0,
+          kPromptRow, 3, attr::kTitle);
+  return platform.waitKey().isScan(keys::kF1);
+}
+
+// Sends one printed line; a printer that refuses it is a failure of the printout.
+void sendLine(Platform& platform, const std::string& line) {
+  const std::string bytes = line + "\r\n";
+  const int error = platform.printer().write(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  if (error != 0) throw RuntimeFailure(error, "the printer did not take the security levels");
+}
+
+// Ends the printer's job however the printout ends, so a spooler never holds half of one.
+class PrintJob {
+ public:
+  explicit PrintJob(Printer& printer) : printer_(printer) {}
+  ~PrintJob() { printer_.endJob(); }
+  PrintJob(const PrintJob&) = delete;
+  PrintJob& operator=(const PrintJob&) = delete;
+
+ private:
+  Printer& printer_;
+};
+
+void printSecurityLevels(Platform& platform, std::string_view fileName) {
+  PrintJob job(platform.printer());
+  for (const std::string& line : SecurityLevelPrintout(ReadTextLines(platform, fileName))) {
+    sendLine(platform, line);
+  }
+}
+
+// True when the sysop wants the printout tried again.
+bool showPrinterError(Platform& platform) {
+  VideoMemory& video = platform.video();
+  ClearScreen(platform);
+  platform.bell();
+  DrawBox(video, attr::kClear, 2, attr::kFrame, 0, 1, 1, 5, 80);
+  PrintCentred(video, "[ PRINTER ERROR ]", 1, attr::kTitle);
+  PrintCentred(video, " Check And Make Sure Your Printer Is Online And Has Paper ", 3,
+               attr::kBright);
+  PrintCentred(video, "[ Press ESC not to print or any key to print ]", 5, attr::kTitle);
+  return !platform.waitKey().is(27);
+}
+
+}  // namespace
+
+SecurityLevel ParseSecurityLevelLine(std::string_view line) {
+  std::size_t from = 1;
+  SecurityLevel level;
+  level.level = fieldNumber(nextField(line, from));
+  level.timeAllowed = fieldNumber(nextField(line, from));
+  level.kbytesAllowed = fieldNumber(nextField(line, from));
+  return level;
+}
+
+std::vector<std::string> SecurityLevelPrintout(const std::vector<std::string>& fileLines) {
+  const std::string heading = blanks(9) + kPrintedHeading;
+  std::vector<std::string> printed{blanks(30) + " Security Levels ", "", heading};
+  int counter = 0;
+  for (const std::string& line : fileLines) {
+    printed.push_back(printedDataLine(ParseSecurityLevelLine(line)));
+    if (++counter == kDataLinesPerBlock) {
+      printed.insert(printed.end(), {"", "", heading});
+      counter = 0;
+    }
+  }
+  return printed;
+}
+
+void ShowSecurityLevels(Platform& platform, ProgramValues& values) {
+  const std::string fileName = values.config.line(config_line::kSecurityLevelFile);
+  if (!listSecurityLevels(platform, ReadTextLines(platform, fileName))) return;
+  // Only while the printout runs does a failure lead to the printer error screen; any
+  // failure before or after it goes to the monitor's general handling.
+  for (;;) {
+    try {
+      printSecurityLevels(platform, fileName);
+      return;
+    } catch (const RuntimeFailure&) {
+      if (!showPrinterError(platform)) return;
+    }
+  }
+}
+
+}  // namespace bellwort
