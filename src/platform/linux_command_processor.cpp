@@ -3,6 +3,7 @@
 // first word found on PATH without regard to case, as DOS finds its programs. The child
 // gets the terminal in its normal modes and gives it back when it ends.
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 
 #include "platform/commands.h"
 #include "platform/linux_services.h"
+#include "platform/runtime_failure.h"
 
 namespace bellwort {
 
@@ -157,6 +159,9 @@ class LinuxCommandProcessor : public CommandProcessor {
     ::sigaction(SIGINT, &ignore, &oldInt);
     ::sigaction(SIGQUIT, &ignore, &oldQuit);
 
+    // The child reports a failed exec through a pipe that a successful exec closes.
+    int report[2] = {-1, -1};
+    const bool piped = ::pipe2(report, O_CLOEXEC) == 0;
     const pid_t child = ::fork();
     if (child == 0) {
       ::signal(SIGINT, SIG_DFL);
@@ -165,9 +170,21 @@ class LinuxCommandProcessor : public CommandProcessor {
       ::signal(SIGHUP, SIG_DFL);
       ::signal(SIGPIPE, SIG_DFL);
       ::execvp(argv[0], argv.data());
-      const std::string message = std::string("bellwort: cannot run ") + argv[0] + "\n";
-      [[maybe_unused]] const ssize_t n = ::write(2, message.data(), message.size());
+      const int error = errno;
+      if (piped) [[maybe_unused]]
+        const ssize_t n = ::write(report[1], &error, sizeof error);
       ::_exit(127);
+    }
+    int execError = child < 0 ? errno : 0;
+    if (piped) {
+      ::close(report[1]);
+      if (child > 0) {
+        ssize_t got;
+        while ((got = ::read(report[0], &execError, sizeof execError)) < 0 && errno == EINTR) {
+        }
+        if (got != sizeof execError) execError = 0;
+      }
+      ::close(report[0]);
     }
     if (child > 0) {
       int status = 0;
@@ -177,6 +194,10 @@ class LinuxCommandProcessor : public CommandProcessor {
     ::sigaction(SIGINT, &oldInt, nullptr);
     ::sigaction(SIGQUIT, &oldQuit, nullptr);
     display_.resume();
+    if (execError != 0) {
+      throw RuntimeFailure(DosPaths::errorFromErrno(execError, words[0]),
+                           "cannot start " + words[0]);
+    }
   }
 
   Display& display_;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/runtime_failure.h"
 #include "testkit/fake_platform.h"
 
 namespace bellwort {
@@ -159,6 +160,16 @@ TEST(CommandProcessor, ComspecTakesTheLineAsOneString) {
   commands->run("NODE 5 5");
   ::unsetenv("BELLWORT_COMSPEC");
   EXPECT_EQ(fake.readFile("comspec.args"), "NODE 5 5|");
+}
+
+TEST(CommandProcessor, AProcessorThatCannotStartIsARunTimeFailure) {
+  FakePlatform fake;
+  ::setenv("BELLWORT_COMSPEC", "/nonexistent/comspec -c", 1);
+  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+  EXPECT_THROW(commands->run("PCBSM"), RuntimeFailure);
+  ::unsetenv("BELLWORT_COMSPEC");
+  EXPECT_EQ(fake.display.resumes, 1);
+  EXPECT_THROW(commands->run("SETWELL"), RuntimeFailure);  // no editor beside the program
 }
 
 }  // namespace
