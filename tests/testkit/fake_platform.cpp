@@ -87,6 +87,7 @@ std::vector<ToneEvent> FakeSpeaker::tones() const {
 int FakePrinter::write(std::span<const std::uint8_t> bytes) {
   if (failAfter && output.size() + bytes.size() > *failAfter) return failError;
   output.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  writeSizes.push_back(bytes.size());
   return 0;
 }
 

@@ -1,9 +1,16 @@
 #include "monitor/viewers/viewers.h"
 
+#include "monitor/viewers/file_viewer.h"
+#include "monitor/viewers/viewer_kind.h"
+
 namespace bellwort {
 
-// Not built yet: both commands return straight to the node monitor.
-void ViewCallerLog(Platform&, ProgramValues&) {}
-void ViewChatFile(Platform&, ProgramValues&) {}
+void ViewCallerLog(Platform& platform, ProgramValues& values) {
+  ViewNodeFiles(platform, values, CallerLogKind());
+}
+
+void ViewChatFile(Platform& platform, ProgramValues& values) {
+  ViewNodeFiles(platform, values, ChatFileKind());
+}
 
 }  // namespace bellwort

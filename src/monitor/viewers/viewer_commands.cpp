@@ -1,0 +1,168 @@
+#include "monitor/viewers/viewer_commands.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "monitor/viewers/printfil.h"
+#include "monitor/viewers/record_reader.h"
+#include "monitor/viewers/ssrch.h"
+#include "toolkit/basic_rules.h"
+#include "toolkit/console.h"
+#include "toolkit/dos_file.h"
+#include "toolkit/failure.h"
+#include "toolkit/screen.h"
+
+namespace bellwort {
+
+namespace {
+
+constexpr std::string_view kContinuePrompt = "[ Press Any Key To Continue ]";
+constexpr std::string_view kScreenFullPrompt =
+    "[ Screen Full. ESC To Quit Or Any Key To Continue ]";
+constexpr std::string_view kSearchCompletePrompt =
+    "[ Search Complete. Press Any Key To Continue ]";
+constexpr int kContinueColumn = 25;
+constexpr int kMessageRow = 3;
+constexpr int kMessageColumn = 2;
+constexpr int kResultBottomRow = 23;
+constexpr int kLastResultRow = 21;
+
+void drawScreen(Platform& platform, int bottomRow, std::string_view title, int titleColumn) {
+  ClearScreen(platform);
+  DrawBox(platform.video(), attr::kClear, 2, attr::kFrame, 0, 1, 1, bottomRow, 80);
+  PrintAt(platform.video(), title, 0, 1, titleColumn, attr::kTitle);
+}
+
+void continueAfterKey(Platform& platform, int row) {
+  PrintAt(platform.video(), kContinuePrompt, 0, row, kContinueColumn, attr::kTitle);
+  platform.waitKey();
+}
+
+std::string nativeName(Platform& platform, std::string_view dosName) {
+  const ResolvedPath path = platform.paths().resolve(dosName);
+  if (path.error != 0) throw RuntimeFailure(path.error, "cannot reach " + std::string(dosName));
+  return path.native;
+}
+
+// The command processor's COPY takes its words split at blanks, so a path holding one would
+// name another source and target; such a path is copied here instead, byte for byte as well.
+void makeTemporaryCopy(Platform& platform, const std::string& source) {
+  const std::string copy = nativeName(platform, kTemporaryCopyName);
+  // A copy that fails must not leave an older file of the name to be printed in its place.
+  ::unlink(copy.c_str());
+  if (source.find_first_of(" \t") == std::string::npos) {
+    platform.runCommand("COPY " + source + " " + std::string(kTemporaryCopyName) + " > nul");
+    return;
+  }
+  const ResolvedPath from = platform.paths().resolve(source);
+  if (from.error != 0) return;
+  std::error_code ignored;
+  std::filesystem::copy_file(from.native, copy, std::filesystem::copy_options::overwrite_existing,
+                             ignored);
+}
+
+void deleteTemporaryCopy(Platform& platform) {
+  const std::string copy = nativeName(platform, kTemporaryCopyName);
+  if (::unlink(copy.c_str()) != 0) {
+    throw RuntimeFailure(DosPaths::errorFromErrno(errno, copy), "cannot delete the print copy");
+  }
+}
+
+void drawResultScreen(Platform& platform, const ViewerKind& kind, int node, bool withLabel) {
+  drawScreen(platform, kResultBottomRow, kind.searchTitle, kind.searchResultTitleColumn);
+  if (withLabel) PrintAt(platform.video(), NodeLabel(node), 0, 1, 65, attr::kFrame);
+}
+
+// Indexes of the block's records that hold the search text, ascending.
+std::vector<std::size_t> matchesIn(const ViewerKind& kind, FoldedSearch& search,
+                                   const RecordReader::Block& block) {
+  const std::size_t size = kind.recordSize;
+  if (kind.file == ViewedFile::kCallerLog) {
+    return search.matchingRecords(block.bytes, block.present, size, kCallerLogTextBytes);
+  }
+  std::vector<std::size_t> matches;
+  for (std::size_t index = 0; index * size < block.present; ++index) {
+    if (search.occursIn(ExaminedLine(kind, block.bytes.substr(index * size, size)))) {
+      matches.push_back(index);
+    }
+  }
+  return matches;
+}
+
+}  // namespace
+
+void ShowViewerHelp(Platform& platform, const ViewerKind& kind) {
+  VideoMemory& video = platform.video();
+  drawScreen(platform, 7, kind.helpTitle, kind.helpTitleColumn);
+  PrintAt(video, kContinuePrompt, 0, 7, kContinueColumn, attr::kTitle);
+  PrintAt(video, "F1  - Displays Help Screen", 0, 3, 5, attr::kBody);
+  PrintAt(video, kind.helpLineF10, 0, 3, 45, attr::kBody);
+  PrintAt(video, kind.helpLineF2, 0, 5, 5, attr::kBody);
+  PrintAt(video, "ESC - Exits Back To Node Screen", 0, 5, 45, attr::kBody);
+  platform.waitKey();
+}
+
+void PrintNodeFile(Platform& platform, const ViewerKind& kind, const Configuration& config,
+                   int node) {
+  VideoMemory& video = platform.video();
+  drawScreen(platform, 5, kind.printTitle, kind.printTitleColumn);
+  if (PrinterReady(platform, 0) == 0) {
+    PrintAt(video, "Printer Is Either Offline Or Not On.", 0, kMessageRow, kMessageColumn,
+            attr::kBody);
+    continueAfterKey(platform, 5);
+    return;
+  }
+  const std::string number = NumberText(node);
+  PrintAt(video, "Printing Node #" + number + std::string(kind.fileWords), 0, kMessageRow,
+          kMessageColumn, attr::kBody);
+  makeTemporaryCopy(platform, NodeFileName(kind, config, node));
+  const std::int16_t status = PRINTFIL(platform, kTemporaryCopyName);
+  deleteTemporaryCopy(platform);
+  const std::string message =
+      status == 0 ? "Node #" + number + std::string(kind.printedEnding)
+                  : "Printer Is Either Out Of Paper Or Is Offline.  Error #" + NumberText(status);
+  PrintAt(video, message, 0, kMessageRow, kMessageColumn, attr::kBody);
+  continueAfterKey(platform, 5);
+}
+
+void SearchNodeFile(Platform& platform, const ViewerKind& kind, const Configuration& config,
+                    int node) {
+  VideoMemory& video = platform.video();
+  drawScreen(platform, 3, kind.searchTitle, kind.searchEntryTitleColumn);
+  PrintAt(video, "Txt To Search For: ", 0, 2, 2, attr::kBody);
+  const std::uint8_t textAttribute = video.textAttribute();
+  Locate(platform, 2, 20);
+  SetTextColor(platform, attr::kBright);
+  const std::string typed = ReadLine(platform);
+  video.setTextAttribute(textAttribute);
+  FoldedSearch search(typed);
+  if (search.needle().empty()) return;
+
+  RecordReader file(platform, NodeFileName(kind, config, node), kind.recordSize);
+  drawResultScreen(platform, kind, node, kind.labelOnFirstResultScreen);
+  int row = 1;
+  for (std::int64_t next = file.count(); next >= 1;) {
+    const RecordReader::Block& block = file.blockEndingAt(next);
+    const std::vector<std::size_t> matches = matchesIn(kind, search, block);
+    for (auto match = matches.rbegin(); match != matches.rend(); ++match) {
+      const std::string_view record = block.bytes.substr(*match * kind.recordSize, kind.recordSize);
+      ++row;
+      PrintAt(video, ExaminedLine(kind, record), 0, row, kind.lineColumn, attr::kBody);
+      if (row == kLastResultRow) {
+        PrintAt(video, kScreenFullPrompt, 0, kResultBottomRow, 14, attr::kTitle);
+        row = 1;
+        if (platform.waitKey().is(27)) return;
+        drawResultScreen(platform, kind, node, true);
+      }
+    }
+    next = block.first - 1;
+  }
+  PrintAt(video, kSearchCompletePrompt, 0, kResultBottomRow, 17, attr::kTitle);
+  platform.waitKey();
+}
+
+}  // namespace bellwort
