@@ -26,8 +26,8 @@ std::string_view withoutBlanks(std::string_view text) {
 // Where needle first occurs in haystack from position from on; npos when it does not.
 std::size_t findFrom(std::string_view haystack, std::size_t from, std::string_view needle) {
   if (from >= haystack.size()) return std::string_view::npos;
-  const void* hit = ::memmem(haystack.data() + from, haystack.size() - from, needle.data(),
-                             needle.size());
+  const void* hit =
+      ::memmem(haystack.data() + from, haystack.size() - from, needle.data(), needle.size());
   if (hit == nullptr) return std::string_view::npos;
   return static_cast<std::size_t>(static_cast<const char*>(hit) - haystack.data());
 }
@@ -50,8 +50,7 @@ bool FoldedSearch::occursIn(std::string_view line) const {
   return findFrom(folded, 0, needle_) != std::string_view::npos;
 }
 
-std::vector<std::size_t> FoldedSearch::matchingRecords(std::string_view bytes,
-                                                       std::size_t present,
+std::vector<std::size_t> FoldedSearch::matchingRecords(std::string_view bytes, std::size_t present,
                                                        std::size_t recordSize,
                                                        std::size_t examinedLength) {
   std::vector<std::size_t> matches;

@@ -23,8 +23,7 @@ namespace {
 constexpr std::string_view kContinuePrompt = "[ Press Any Key To Continue ]";
 constexpr std::string_view kScreenFullPrompt =
     "[ Screen Full. ESC To Quit Or Any Key To Continue ]";
-constexpr std::string_view kSearchCompletePrompt =
-    "[ Search Complete. Press Any Key To Continue ]";
+constexpr std::string_view kSearchCompletePrompt = "[ Search Complete. Press Any Key To Continue ]";
 constexpr int kContinueColumn = 25;
 constexpr int kMessageRow = 3;
 constexpr int kMessageColumn = 2;

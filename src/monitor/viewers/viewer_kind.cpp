@@ -102,6 +102,8 @@ std::string ExaminedLine(const ViewerKind& kind, std::string_view record) {
   return line;
 }
 
-std::string NodeLabel(int node) { return "[ Node #" + NumberText(node) + " ]"; }
+std::string NodeLabel(int node) {
+  return "[ Node #" + NumberText(node) + " ]";
+}
 
 }  // namespace bellwort

@@ -27,8 +27,8 @@ struct ViewerKind {
 
   std::string_view printTitle;
   int printTitleColumn;
-  std::string_view fileWords;         // in "Printing Node #n..."
-  std::string_view printedEnding;     // after "Node #n"
+  std::string_view fileWords;      // in "Printing Node #n..."
+  std::string_view printedEnding;  // after "Node #n"
   std::string_view searchTitle;
   int searchEntryTitleColumn;
   int searchResultTitleColumn;

@@ -179,9 +179,12 @@ TEST(CallerLogViewer, NodeSwitch) {
         },
         Key::Char(' '));
     // The rest of the node's log, then the end prompt.
-    board.at([&] { EXPECT_TRUE(LogRowsShow(board.fake.video(), 2, c.shownNode, 5 + c.shownNode,
-                                           5 + c.shownNode)); },
-             keys::Escape);
+    board.at(
+        [&] {
+          EXPECT_TRUE(
+              LogRowsShow(board.fake.video(), 2, c.shownNode, 5 + c.shownNode, 5 + c.shownNode));
+        },
+        keys::Escape);
     ViewCallerLog(board.fake.platform(), board.values);
     EXPECT_TRUE(board.fake.keys.empty());
     // Leaving by ESC keeps the node that was selected before the viewer.
@@ -228,9 +231,12 @@ TEST(CallerLogViewer, EmptyLogAfterSwitchPrompts) {
         },
         c.key);
     if (c.prints) {
-      board.at([&] {
-        EXPECT_TRUE(TextAt(board.fake.video(), 3, 2, "Node #2 Callers Log Has Been Printed", 11));
-      }, Key::Char(' '));
+      board.at(
+          [&] {
+            EXPECT_TRUE(
+                TextAt(board.fake.video(), 3, 2, "Node #2 Callers Log Has Been Printed", 11));
+          },
+          Key::Char(' '));
     }
     ViewCallerLog(board.fake.platform(), board.values);
     EXPECT_TRUE(board.fake.keys.empty());
@@ -258,19 +264,19 @@ TEST(CallerLogViewer, LogChangedWhileShown) {
   struct Case {
     const char* name;
     std::function<void(ViewerBoard&)> change;
-    int blankRows;    // leading rows of the second page whose records are gone
-    int partialBytes; // bytes left of the next record, shown on the row after them
+    int blankRows;     // leading rows of the second page whose records are gone
+    int partialBytes;  // bytes left of the next record, shown on the row after them
   } cases[] = {
-      {"deleted", [](ViewerBoard& b) { std::filesystem::remove(b.fake.root() / b.logPath(1)); },
-       0, 0},
+      {"deleted", [](ViewerBoard& b) { std::filesystem::remove(b.fake.root() / b.logPath(1)); }, 0,
+       0},
       {"grown", [&](ViewerBoard& b) { b.writeLog(1, log + LogOf(1, 50).substr(log.size())); }, 0,
        0},
       {"cut to 10 records",
-       [](ViewerBoard& b) { std::filesystem::resize_file(b.fake.root() / b.logPath(1), 640); },
-       15, 0},
+       [](ViewerBoard& b) { std::filesystem::resize_file(b.fake.root() / b.logPath(1), 640); }, 15,
+       0},
       {"cut inside record 11",
-       [](ViewerBoard& b) { std::filesystem::resize_file(b.fake.root() / b.logPath(1), 660); },
-       14, 20},
+       [](ViewerBoard& b) { std::filesystem::resize_file(b.fake.root() / b.logPath(1), 660); }, 14,
+       20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

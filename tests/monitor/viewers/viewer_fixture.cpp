@@ -1,6 +1,7 @@
 #include "viewer_fixture.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace bellwort::testing {
 
@@ -20,7 +21,9 @@ std::string numbered(const char* format, int node, int n) {
 
 }  // namespace
 
-std::string LogRecord(std::string_view text) { return padded(text, 62) + "\r\n"; }
+std::string LogRecord(std::string_view text) {
+  return padded(text, 62) + "\r\n";
+}
 
 std::string LogText(int node, int n) {
   return numbered("(%d) record %04d  Logon by a caller, then a download", node, n);
@@ -47,23 +50,32 @@ std::string ChatOf(int node, int count) {
   return bytes;
 }
 
-std::string LogLineShown(int node, int n) { return padded(LogText(node, n), 62); }
+std::string LogLineShown(int node, int n) {
+  return padded(LogText(node, n), 62);
+}
 
-std::string ChatLineShown(int node, int n) { return "SYSOP: " + padded(ChatText(node, n), 58); }
+std::string ChatLineShown(int node, int n) {
+  return "SYSOP: " + padded(ChatText(node, n), 58);
+}
 
 ViewerBoard::ViewerBoard(int nodeCount) {
   values.config.line(6) = "C:\\PCB\\CALLER";
   values.config.line(7) = "C:\\PCB\\GEN\\";
   values.nodeCount = static_cast<std::int16_t>(nodeCount);
   values.selectedNode = "1";
+  std::filesystem::create_directories(fake.root() / "PCB" / "GEN");
 }
 
-std::string ViewerBoard::logPath(int node) const { return "PCB/CALLER" + std::to_string(node); }
+std::string ViewerBoard::logPath(int node) const {
+  return "PCB/CALLER" + std::to_string(node);
+}
 std::string ViewerBoard::chatPath(int node) const {
   return "PCB/GEN/" + std::to_string(node) + ".cht";
 }
 
-void ViewerBoard::writeLog(int node, const std::string& bytes) { fake.writeFile(logPath(node), bytes); }
+void ViewerBoard::writeLog(int node, const std::string& bytes) {
+  fake.writeFile(logPath(node), bytes);
+}
 void ViewerBoard::writeChat(int node, const std::string& bytes) {
   fake.writeFile(chatPath(node), bytes);
 }
@@ -73,8 +85,8 @@ void ViewerBoard::at(std::function<void()> check, Key key) {
   fake.keys.push(key);
 }
 
-::testing::AssertionResult LogRowsShow(const VideoMemory& video, int firstRow, int node,
-                                       int newest, int count) {
+::testing::AssertionResult LogRowsShow(const VideoMemory& video, int firstRow, int node, int newest,
+                                       int count) {
   for (int i = 0; i < count; ++i) {
     auto result = TextAt(video, firstRow + i, 5, LogLineShown(node, newest - i), 11);
     if (!result) return result << "\n" << ScreenDump(video);

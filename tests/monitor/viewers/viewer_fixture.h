@@ -42,7 +42,7 @@ class ViewerBoard {
 
   void writeLog(int node, const std::string& bytes);
   void writeChat(int node, const std::string& bytes);
-  std::string logPath(int node) const;   // below the test root
+  std::string logPath(int node) const;  // below the test root
   std::string chatPath(int node) const;
 
   // Runs fn when the program next waits for a key, then gives it key.
@@ -55,8 +55,8 @@ class ViewerBoard {
 
 // Rows first to first + count - 1 show the given node's generated log records newest first
 // from record newest on, at column 5 in attribute 11.
-::testing::AssertionResult LogRowsShow(const VideoMemory& video, int firstRow, int node,
-                                       int newest, int count);
+::testing::AssertionResult LogRowsShow(const VideoMemory& video, int firstRow, int node, int newest,
+                                       int count);
 ::testing::AssertionResult ChatRowsShow(const VideoMemory& video, int firstRow, int node,
                                         int newest, int count);
 // Rows from..to are blank from column on.
