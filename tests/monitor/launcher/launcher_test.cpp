@@ -1,0 +1,379 @@
+#include "monitor/launcher/launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "monitor/launcher/typed_parameters.h"
+#include "testkit/fake_platform.h"
+#include "testkit/screen_assert.h"
+#include "toolkit/failure.h"
+#include "toolkit/screen.h"
+
+namespace bellwort {
+namespace {
+
+using testing::Action;
+using testing::CharsAt;
+using testing::FakePlatform;
+using testing::ScreenDump;
+using testing::TextAt;
+using Lines = std::vector<std::string>;
+
+constexpr int kCtrlF2 = -14, kCtrlF3 = -15, kCtrlF4 = -16, kCtrlF5 = -17, kCtrlF6 = -18,
+              kCtrlF7 = -19, kCtrlF8 = -20, kCtrlF9 = -21, kCtrlF10 = -22;
+
+struct Board {
+  FakePlatform fake;
+  ProgramValues values;
+  // The directory each outside program (not a CD) ran in, relative to the test root.
+  Lines ranIn;
+  Board() {
+    values.config.line(8) = "C:\\BELLWORT.CAL";
+    values.config.line(11) = "C:\\BELLWORT.DEF";
+    values.config.line(12) = "C:\\NODE3";
+    values.config.line(13) = "C:\\BELLWORT";
+    values.config.line(14) = "C:\\PCB\\GEN\\PCBSTATS.DAT";
+    fake.writeFile("NODE3/PCBOARD.DAT", "");
+    fake.writeFile("BELLWORT/README", "");
+    fake.commands.onCommand = [this](const std::string&) {
+      ranIn.push_back(
+          std::filesystem::relative(std::filesystem::current_path(), fake.root()).string());
+    };
+  }
+  void launch(int result) { LaunchUtility(fake.platform(), values, result); }
+  std::string directory() const {
+    return std::filesystem::relative(std::filesystem::current_path(), fake.root()).string();
+  }
+};
+
+TEST(TypedParameters, QuotesOnlyWhatTheShellWouldRead) {
+  struct Case {
+    const char* typed;
+    const char* want;
+  } cases[] = {
+      {"/AREA:1-5 /FAST", "/AREA:1-5 /FAST"},
+      {"/CAP:LIST.TXT  /DATE:010199", "/CAP:LIST.TXT  /DATE:010199"},
+      {"/AREA:1;3-5", "'/AREA:1;3-5'"},
+      {"/FAST >LOG", "/FAST '>LOG'"},
+      {"$(REBOOT) `X`", "'$(REBOOT)' '`X`'"},
+      {"/NAME:O'NEIL", "'/NAME:O'\\''NEIL'"},
+      {"/CAP:C:\\OUT.TXT", "'/CAP:C:\\OUT.TXT'"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QuoteTypedParameters(c.typed), c.want) << c.typed;
+  EXPECT_EQ(TrimBlanks("  /A  B  "), "/A  B");
+  EXPECT_EQ(TrimBlanks("   "), "");
+}
+
+TEST(LaunchUtility, CommandLinesAndDirectories) {
+  struct Case {
+    const char* name;
+    int result;
+    Lines typed;        // entry lines, each ended by Enter
+    int keysAfter;      // keys the launch waits for after the run
+    Lines commands;     // every command line, byte for byte
+    const char* ranIn;  // where the outside program ran; nullptr when none ran
+    const char* after;  // current directory afterwards
+  } cases[] = {
+      {"message pack, entry 1 empty", kCtrlF4, {"", "keep"}, 0, {}, nullptr, "."},
+      {"message pack",
+       kCtrlF4,
+       {"/area:1-5 /fast", ""},
+       1,
+       {"CD C:\\NODE3", "PCBPACK /AREA:1-5 /FAST", "CD C:\\BELLWORT"},
+       "NODE3",
+       "BELLWORT"},
+      {"message pack, two entries",
+       kCtrlF4,
+       {"  /area:1;3-5  ", " /killbak "},
+       1,
+       {"CD C:\\NODE3", "PCBPACK '/AREA:1;3-5' /KILLBAK", "CD C:\\BELLWORT"},
+       "NODE3",
+       "BELLWORT"},
+      {"users pack",
+       kCtrlF5,
+       {"/days:30", ""},
+       1,
+       {"CD C:\\NODE3", "PCBPACK  /USERS /DAYS:30", "CD C:\\BELLWORT"},
+       "NODE3",
+       "BELLWORT"},
+      {"users pack, two entries",
+       kCtrlF5,
+       {"/fast", "/level:10"},
+       1,
+       {"CD C:\\NODE3", "PCBPACK  /USERS /FAST /LEVEL:10", "CD C:\\BELLWORT"},
+       "NODE3",
+       "BELLWORT"},
+      {"users pack, entry 1 empty", kCtrlF5, {"   ", "/fast"}, 0, {}, nullptr, "."},
+      {"statistics",
+       kCtrlF6,
+       {"3", "/resetnode", ""},
+       1,
+       {"PCBSTATS /FILE:C:\\PCB\\GEN\\PCBSTATS.DAT /NODE:3 /RESETNODE"},
+       ".",
+       "."},
+      {"statistics, empty node",
+       kCtrlF6,
+       {"", "/resetall", " /msgs:5"},
+       1,
+       {"PCBSTATS /FILE:C:\\PCB\\GEN\\PCBSTATS.DAT /NODE: /RESETALL /MSGS:5"},
+       ".",
+       "."},
+      {"statistics, node kept as typed",
+       kCtrlF6,
+       {" 3;reboot now ", "/name:sysop", ""},
+       1,
+       {"PCBSTATS /FILE:C:\\PCB\\GEN\\PCBSTATS.DAT /NODE:'3;reboot' now /NAME:SYSOP"},
+       ".",
+       "."},
+      {"statistics, entry 1 empty", kCtrlF6, {"3", "", "/up:5"}, 0, {}, nullptr, "."},
+      {"caller number", kCtrlF7, {}, 1, {"PCBNUM"}, ".", "."},
+      {"PCBFILER",
+       kCtrlF8,
+       {},
+       1,
+       {"CD C:\\NODE3", "PCBFILER", "CD C:\\BELLWORT"},
+       "NODE3",
+       "BELLWORT"},
+      {"PCBSM", kCtrlF9, {}, 1, {"CD C:\\NODE3", "PCBSM", "CD C:\\BELLWORT"}, "NODE3", "BELLWORT"},
+      {"PCBSETUP",
+       kCtrlF10,
+       {},
+       0,
+       {"CD C:\\NODE3", "PCBSETUP", "CD C:\\BELLWORT"},
+       "NODE3",
+       "BELLWORT"},
+      {"menu editor", kCtrlF2, {}, 0, {"KEYLOOM C:\\BELLWORT.DEF"}, ".", "."},
+  };
+  for (const Case& c : cases) {
+    Board board;
+    for (const std::string& line : c.typed) board.fake.keys.type(line + "\r");
+    for (int i = 0; i < c.keysAfter; ++i) board.fake.keys.type("k");
+    board.launch(c.result);
+    EXPECT_EQ(board.fake.commands.lines, c.commands) << c.name;
+    EXPECT_EQ(board.ranIn, c.ranIn ? Lines{c.ranIn} : Lines{}) << c.name;
+    EXPECT_EQ(board.directory(), c.after) << c.name;
+    EXPECT_TRUE(board.fake.keys.empty()) << c.name;
+  }
+}
+
+TEST(LaunchUtility, MenuEditorWithAnEmptyLine11) {
+  Board board;
+  board.values.config.line(11) = "";
+  board.launch(kCtrlF2);
+  EXPECT_EQ(board.fake.commands.lines, Lines{"KEYLOOM "});
+}
+
+TEST(LaunchUtility, DirectoriesThatDoNotExistAreNotChecked) {
+  Board board;
+  board.values.config.line(12) = "C:\\NOWHERE";
+  board.launch(kCtrlF10);
+  EXPECT_EQ(board.fake.commands.lines, (Lines{"CD C:\\NOWHERE", "PCBSETUP", "CD C:\\BELLWORT"}));
+  EXPECT_EQ(board.ranIn, Lines{"."});
+  EXPECT_EQ(board.directory(), "BELLWORT");
+}
+
+TEST(LaunchUtility, MessagePackScreen) {
+  Board board;
+  VideoMemory& video = board.fake.video();
+  board.fake.keys.push(Action{[&] {
+    EXPECT_EQ(video.at(17, 1).character, 0xC9);
+    EXPECT_EQ(video.at(23, 80).character, 0xBC);
+    EXPECT_EQ(video.at(15, 1).character, 0xC8);
+    EXPECT_EQ(video.at(15, 1).attribute, 14);
+    EXPECT_TRUE(CharsAt(video, 16, 1, std::string(80, ' ')));
+    EXPECT_TRUE(TextAt(video, 17, 33, "[ Parameters ]", 78));
+    EXPECT_TRUE(TextAt(video, 19, 3, "LINE 1:", 11));
+    EXPECT_TRUE(TextAt(video, 21, 3, "LINE 2:", 11));
+    EXPECT_TRUE(TextAt(video, 1, 17, "[ Available Parameters To Pack MESSAGE Bases ]", 78));
+    EXPECT_TRUE(TextAt(video, 3, 5,
+                       " /AREA:##;##-##     /CAP:[FILENAME].[EXT]    /CRC:[Number of Days]", 15));
+    EXPECT_TRUE(TextAt(video, 5, 5,
+                       " /DATE:MMDDYY       /DAYS:[Number of Days]   /FAST    /FORCE      ", 15));
+    EXPECT_TRUE(TextAt(video, 7, 5,
+                       " /HELP     /INDEX     /KEEP     /KILLBAK     /KILLDUPS     /PURGE ", 15));
+    EXPECT_TRUE(TextAt(video, 9, 5,
+                       " /MAXMSGS:[Number of Messages to keep in a conference     /NOCALLER", 15));
+    EXPECT_TRUE(
+        TextAt(video, 11, 5, " /RENUMBER:[Number From Which To Begin Increment     /NOSIZE", 15));
+    EXPECT_TRUE(TextAt(video, 13, 5, " /RAMDISK:[Ram Drive]     /UPCASE", 15));
+    EXPECT_EQ(video.cursorRow(), 19);
+    EXPECT_EQ(video.cursorColumn(), 11);
+  }});
+  board.fake.keys.type("/fast\r");
+  board.fake.keys.push(Action{[&] {
+    EXPECT_TRUE(TextAt(video, 19, 11, "/fast", 12)) << ScreenDump(video);
+    EXPECT_EQ(video.cursorRow(), 21);
+    EXPECT_EQ(video.cursorColumn(), 11);
+  }});
+  board.fake.keys.type("\r");
+  // The utility leaves its own screen behind; the prompt is drawn over it.
+  board.fake.commands.onCommand = [&](const std::string& line) {
+    if (line.starts_with("PCBPACK")) PrintAt(video, "PACKED 12 CONFERENCES", 0, 2, 1, 7);
+  };
+  board.fake.keys.push(Action{[&] {
+    EXPECT_TRUE(TextAt(video, 2, 1, "PACKED 12 CONFERENCES", 7)) << ScreenDump(video);
+    EXPECT_EQ(video.at(19, 1).character, 0xC9);
+    EXPECT_EQ(video.at(23, 80).character, 0xBC);
+    EXPECT_TRUE(TextAt(video, 21, 27, "Press Any Key To Continue", 11));
+    EXPECT_TRUE(CharsAt(video, 18, 1, std::string(80, ' ')));
+  }});
+  board.fake.keys.type("k");
+  board.launch(kCtrlF4);
+  EXPECT_TRUE(board.fake.keys.empty());
+}
+
+TEST(LaunchUtility, UsersPackAndStatisticsScreens) {
+  {
+    Board board;
+    VideoMemory& video = board.fake.video();
+    board.fake.keys.push(Action{[&] {
+      EXPECT_EQ(video.at(9, 80).character, 0xBC);
+      EXPECT_TRUE(TextAt(video, 1, 19, "[ Available Parameters To Pack USER Base ]", 78));
+      EXPECT_TRUE(
+          TextAt(video, 3, 10, " /CAP:[FILENAME].[EXT]     /DATE:MMDDYY     /FAST     /HELP", 15));
+      EXPECT_TRUE(
+          TextAt(video, 5, 10, " /DAYS:[Number of Days]     /EXPDATE:MMDDYY     /KILLBAK", 15));
+      EXPECT_TRUE(
+          TextAt(video, 7, 10, " /LEVEL:[Security Level]     /LOCK:DROP     /NOCALLER", 15));
+      EXPECT_TRUE(TextAt(video, 17, 33, "[ Parameters ]", 78));
+      EXPECT_TRUE(CharsAt(video, 10, 1, std::string(80, ' ')));
+    }});
+    board.fake.keys.type("\r\r");
+    board.launch(kCtrlF5);
+    EXPECT_TRUE(board.fake.keys.empty());
+  }
+  {
+    Board board;
+    VideoMemory& video = board.fake.video();
+    board.fake.keys.push(Action{[&] {
+      EXPECT_EQ(video.at(7, 80).character, 0xBC);
+      EXPECT_EQ(video.at(10, 1).character, 0xC9);
+      EXPECT_EQ(video.at(14, 80).character, 0xBC);
+      EXPECT_TRUE(TextAt(video, 10, 30, "[ Node # To Change ]", 78));
+      EXPECT_TRUE(TextAt(video, 12, 3, "NODE #:", 11));
+      EXPECT_TRUE(TextAt(video, 19, 3, "LINE 1:", 11));
+      EXPECT_TRUE(TextAt(video, 21, 3, "LINE 2:", 11));
+      EXPECT_TRUE(TextAt(video, 1, 17, "[ Available Parameters To Change Statistics ]", 78));
+      EXPECT_TRUE(TextAt(video, 3, 13, " /RESETNODE     /RESETALL     /MSGS:###     /UP:###", 15));
+      EXPECT_TRUE(TextAt(video, 5, 13, " /DOWN:###     /NAME:[name]     /CITY:[city]", 15));
+      EXPECT_EQ(video.cursorRow(), 12);
+      EXPECT_EQ(video.cursorColumn(), 11);
+    }});
+    board.fake.keys.type("7\r");
+    board.fake.keys.push(Action{[&] {
+      EXPECT_TRUE(TextAt(video, 12, 11, "7", 12));
+      EXPECT_EQ(video.cursorRow(), 19);
+    }});
+    board.fake.keys.type("\r\r");
+    board.launch(kCtrlF6);
+    EXPECT_TRUE(board.fake.commands.lines.empty());
+    EXPECT_TRUE(board.fake.keys.empty());
+  }
+}
+
+TEST(LaunchUtility, EntryRedoFromStart) {
+  Board board;
+  board.fake.keys.type("/area:1,2\r/fast\r\r");
+  board.fake.keys.type("k");
+  board.launch(kCtrlF4);
+  EXPECT_EQ(board.fake.commands.lines[1], "PCBPACK /FAST");
+}
+
+TEST(LaunchUtility, FilerLeavesItsScreenUntilAKey) {
+  Board board;
+  VideoMemory& video = board.fake.video();
+  board.fake.commands.onCommand = [&](const std::string& line) {
+    if (line == "PCBFILER") PrintAt(video, "PCBFILER LAST SCREEN", 0, 22, 1, 7);
+  };
+  board.fake.keys.push(Action{[&] {
+    EXPECT_TRUE(TextAt(video, 22, 1, "PCBFILER LAST SCREEN", 7));
+    EXPECT_TRUE(CharsAt(video, 19, 1, std::string(80, ' ')));
+    EXPECT_TRUE(CharsAt(video, 21, 1, std::string(80, ' ')));
+  }});
+  board.fake.keys.type("k");
+  board.launch(kCtrlF8);
+  EXPECT_TRUE(board.fake.keys.empty());
+}
+
+std::string ConfigurationFile(const std::string& line3, const std::string& line8) {
+  std::string bytes;
+  for (int i = 1; i <= 14; ++i) {
+    std::string line = "LINE " + std::to_string(i);
+    if (i == 3) line = line3;
+    if (i == 8) line = line8;
+    if (i == 13) line = "C:\\BELLWORT";
+    bytes += line + "\r\n";
+  }
+  return bytes;
+}
+
+std::string ListFile(const std::string& prefix, int names) {
+  std::string bytes;
+  for (int i = 1; i <= names; ++i) bytes += prefix + std::to_string(i) + "\r\n";
+  return bytes;
+}
+
+TEST(LaunchUtility, ConfigurationEditorReadsTheFilesAgain) {
+  struct Case {
+    const char* name;
+    const char* line8;
+    std::int16_t searchBefore;
+    std::int16_t searchAfter;
+    bool listRead;
+  } cases[] = {
+      {"list on", "C:\\NEW.CAL", 0, 0, true},
+      {"list off stays off", "C:\\NEW.CAL", -1, -1, true},
+      {"line 8 too short", "C:\\", 0, -1, false},
+  };
+  for (const Case& c : cases) {
+    Board board;
+    board.values.config.line(3) = "X:\\OTHER\\USERNET.DAT";  // from the command line
+    board.values.callerSearchSwitch = c.searchBefore;
+    board.values.workingList.fill(" ");
+    board.values.displayList.fill("OLD");
+    board.fake.writeFile("NEW.CAL", ListFile("NEW ", 10));
+    board.fake.commands.onCommand = [&](const std::string& line) {
+      if (line == "SETWELL") {
+        board.fake.writeFile("BELLWORT.CFG", ConfigurationFile("C:\\PCB\\USERNET.DAT", c.line8));
+      }
+    };
+    board.launch(kCtrlF3);
+    EXPECT_EQ(board.fake.commands.lines, Lines{"SETWELL"}) << c.name;
+    EXPECT_EQ(board.values.config.line(3), "C:\\PCB\\USERNET.DAT") << c.name;
+    EXPECT_EQ(board.values.config.line(14), "LINE 14") << c.name;
+    EXPECT_EQ(board.values.callerSearchSwitch, c.searchAfter) << c.name;
+    EXPECT_EQ(board.values.workingList[4], c.listRead ? "NEW 5" : " ") << c.name;
+    EXPECT_EQ(board.values.displayList[9], c.listRead ? "NEW 10" : "OLD") << c.name;
+  }
+}
+
+TEST(LaunchUtility, ConfigurationEditorLeavingUnreadableFiles) {
+  struct Case {
+    const char* name;
+    const char* configuration;  // nullptr: none
+    const char* list;           // nullptr: none
+  } cases[] = {
+      {"no configuration file", nullptr, nullptr},
+      {"thirteen lines", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n",
+       nullptr},
+      {"list missing", "", nullptr},
+      {"list of nine names", "", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n"},
+  };
+  for (const Case& c : cases) {
+    Board board;
+    if (c.configuration != nullptr) {
+      board.fake.writeFile("BELLWORT.CFG", *c.configuration != '\0'
+                                               ? c.configuration
+                                               : ConfigurationFile("C:\\U.DAT", "C:\\NEW.CAL"));
+    }
+    if (c.list != nullptr) board.fake.writeFile("NEW.CAL", c.list);
+    EXPECT_THROW(board.launch(kCtrlF3), RuntimeFailure) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace bellwort
