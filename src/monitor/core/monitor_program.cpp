@@ -1,20 +1,19 @@
 #include "monitor/core/monitor_program.h"
 
+#include "monitor/core/main_loop.h"
+#include "monitor/core/program_end.h"
 #include "monitor/core/program_values.h"
-#include "toolkit/failure.h"
 
 namespace bellwort {
 
 int RunMonitorProgram(Platform& platform, const std::string& commandTail) {
   ProgramValues values;
+  if (!StartMonitor(platform, commandTail, values)) return 1;
   try {
-    ReadConfiguration(platform, values.config);
-    ApplyCommandLineOverride(values.config, commandTail);
-  } catch (const RuntimeFailure&) {
-    ShowConfigurationError(platform);
-    return 1;
+    return RunMainLoop(platform, values);
+  } catch (const ProgramEnd& end) {
+    return end.exitStatus;
   }
-  return 0;
 }
 
 }  // namespace bellwort

@@ -1,0 +1,51 @@
+// The alert switch, the DOS shell, the caller search name and the network monitor command.
+#include "monitor/core/key_commands.h"
+
+#include <string>
+
+#include "monitor/nodemon/node_monitor.h"
+#include "toolkit/console.h"
+#include "toolkit/screen.h"
+
+namespace bellwort {
+
+void ToggleAlertSwitch(Platform& platform, ProgramValues& values) {
+  // The node monitor screen is still showing; only its status line changes.
+  if (values.alertSwitch != 0) {
+    values.alertSwitch = 0;
+    StatusLine(platform, values, "Alert is now off Press F4 to turn it on. Press Any Key",
+               attr::kStatus);
+  } else {
+    values.alertSwitch = -1;
+    StatusLine(platform, values, "Alert is now on Press F4 to turn it off.  Press Any Key",
+               attr::kStatus);
+  }
+  platform.waitKey();
+}
+
+void RunDosShell(Platform& platform) {
+  ClearScreen(platform);
+  SetTextColor(platform, 15);
+  PrintLine(platform, "Dos Shell - Type EXIT To Return To Bellwort");
+  platform.runShell();
+}
+
+void EnterCallerSearch(Platform& platform, ProgramValues& values) {
+  ClearScreen(platform);
+  VideoMemory& video = platform.video();
+  DrawBox(video, values.colours[0], 2, values.colours[3], 0, 1, 1, 3, 80);
+  PrintCentred(video, "[ Caller Search ]", 1, values.colours[4]);
+  PrintAt(video, "Enter Caller Name: ", 0, 2, 2, attr::kBody);
+  Locate(platform, 2, 20);
+  SetTextColor(platform, 15);
+  const std::string name = EnterValue(platform);
+  values.searchName = name.empty() ? " " : name;
+}
+
+void RunNetworkMonitor(Platform& platform, const ProgramValues& values) {
+  ClearScreen(platform);
+  platform.runCommand("NODE " + values.selectedNode + " " + values.selectedNode);
+  ClearScreen(platform);
+}
+
+}  // namespace bellwort

@@ -1,0 +1,129 @@
+#include "monitor/core/main_loop.h"
+
+#include <string>
+
+#include "monitor/core/key_commands.h"
+#include "monitor/core/reload.h"
+#include "monitor/launcher/launcher.h"
+#include "monitor/lists/lists.h"
+#include "monitor/nodemon/node_monitor.h"
+#include "monitor/users/user_statistics.h"
+#include "monitor/viewers/viewers.h"
+#include "toolkit/basic_rules.h"
+#include "toolkit/console.h"
+#include "toolkit/failure.h"
+#include "toolkit/screen.h"
+
+namespace bellwort {
+
+namespace {
+
+// Runs the command of a result the table knows; false for any other result.
+bool StartCommand(Platform& platform, ProgramValues& values, int command) {
+  switch (command) {
+    case result::kNetworkMonitor: RunNetworkMonitor(platform, values); return true;
+    case result::kCallerStatistics: ShowCallerStatistics(platform, values); return true;
+    case result::kHelp: ShowHelpScreen(platform, values); return true;
+    case result::kCallerSearch: EnterCallerSearch(platform, values); return true;
+    case result::kCallerLog: ViewCallerLog(platform, values); return true;
+    case result::kChatFile: ViewChatFile(platform, values); return true;
+    case result::kAlertSwitch: ToggleAlertSwitch(platform, values); return true;
+    case result::kSecurityLevels: ShowSecurityLevels(platform, values); return true;
+    case result::kCallerSearchList: ShowCallerSearchList(platform, values); return true;
+    case result::kSysopMenu: ShowSysopMenu(platform, values); return true;
+    case result::kDosShell: RunDosShell(platform); return true;
+    case result::kUserByName: ShowUserByName(platform, values); return true;
+    case result::kExtendedHelp: ShowExtendedHelp(platform, values); return true;
+    default: break;
+  }
+  if (command <= result::kFirstLaunch && command >= result::kLastLaunch) {
+    LaunchUtility(platform, values, command);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool StartMonitor(Platform& platform, std::string_view commandTail, ProgramValues& values) {
+  values.colours = ColourTable{};
+  values.alertSwitch = -1;
+  try {
+    ReadConfiguration(platform, values.config);
+    ApplyCommandLineOverride(values.config, commandTail);
+  } catch (const RuntimeFailure&) {
+    ShowConfigurationError(platform);
+    return false;
+  }
+  // From here on the general handling of run-time failures is in force.
+  if (NamesCallerSearchList(values.config)) {
+    try {
+      LoadCallerSearchList(platform, values);
+    } catch (const RuntimeFailure&) {
+      RecoverFromRunTimeFailure(values);
+    }
+  } else {
+    values.callerSearchSwitch = -1;
+  }
+  values.selectedNode.clear();
+  values.searchName = " ";
+  values.refreshInterval = 2;
+  return true;
+}
+
+void RecoverFromRunTimeFailure(ProgramValues& values) {
+  values.callerSearchSwitch = -1;
+  values.selectedNode.clear();
+  values.searchName = " ";
+}
+
+std::optional<int> RunCommandForResult(Platform& platform, ProgramValues& values, int command) {
+  if (command == result::kShutdown) {
+    ClearScreen(platform);
+    platform.present();
+    return 0;
+  }
+  try {
+    if (StartCommand(platform, values, command)) return std::nullopt;
+  } catch (const RuntimeFailure&) {
+    RecoverFromRunTimeFailure(values);
+    return std::nullopt;
+  }
+  ShowResultError(platform, values, command);
+  return 1;
+}
+
+int RunMainLoop(Platform& platform, ProgramValues& values) {
+  for (;;) {
+    int command = 0;
+    try {
+      command = RunNodeMonitor(platform, values);
+    } catch (const RuntimeFailure&) {
+      RecoverFromRunTimeFailure(values);
+      continue;
+    }
+    values.lastResult = static_cast<std::int16_t>(command);
+    if (const std::optional<int> status = RunCommandForResult(platform, values, command)) {
+      return *status;
+    }
+  }
+}
+
+void ShowResultError(Platform& platform, const ProgramValues& values, int command) {
+  platform.bell();
+  ClearScreen(platform);
+  VideoMemory& video = platform.video();
+  DrawBox(video, values.colours[0], 2, values.colours[3], 0, 1, 1, 13, 80);
+  const auto printCentredEven = [&video](std::string_view text, int row, int attribute) {
+    PrintAt(video, text, 0, row, CentredColumnEven(text.size()), attribute);
+  };
+  printCentredEven("[ Bellwort Error ]", 1, values.colours[4]);
+  printCentredEven(" Error Code #" + NumberWithBlank(command), 3, attr::kBody);
+  if (command == kMissingFileResult) {
+    printCentredEven("#271 Means A File Is Not Found. Check Your BELLWORT.CFG", 5, attr::kBody);
+  }
+  Locate(platform, 15, 1);
+  platform.present();
+}
+
+}  // namespace bellwort
