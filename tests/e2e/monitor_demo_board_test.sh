@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The demo board: the generator writes a consistent board the same way every time and will
+# not clear a directory it did not make; the simulator changes node records in place, pages
+# the sysop, grows the caller logs and stops when told to or when its parent is gone.
+set -euo pipefail
+source_dir=${BELLWORT_SOURCE:-$(cd "$(dirname "$0")/../.." && pwd)}
+demo=$source_dir/demo
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Polls a shell condition every 0.1 s for up to $1 seconds.
+wait_until() {
+  local timeout=$1; shift
+  local deadline=$((SECONDS + timeout))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+python3 "$demo/generate.py" --quiet "$work/a"
+python3 "$demo/check_board.py" "$work/a" 40 || fail "the 40-node board is inconsistent"
+python3 "$demo/generate.py" --quiet --nodes 250 "$work/big"
+python3 "$demo/check_board.py" "$work/big" 250 || fail "the 250-node board is inconsistent"
+
+python3 "$demo/generate.py" --quiet "$work/b"
+diff -r "$work/a" "$work/b" >/dev/null || fail "the same seed gave a different board"
+python3 "$demo/generate.py" --quiet --seed 7 "$work/b"
+if cmp -s "$work/a/PCB/MAIN/USERNET.DAT" "$work/b/PCB/MAIN/USERNET.DAT"; then
+  fail "another seed gave the same node status file"
+fi
+
+mkdir "$work/foreign" && echo keep >"$work/foreign/notes.txt"
+if python3 "$demo/generate.py" --quiet "$work/foreign" 2>/dev/null; then
+  fail "the generator wrote into a directory it did not make"
+fi
+[ "$(cat "$work/foreign/notes.txt")" = keep ] || fail "a foreign file was touched"
+
+# The simulator, fast: events every 0.1 s, a page at once, a watched caller soon after.
+usernet=$work/a/PCB/MAIN/USERNET.DAT
+inode=$(stat -c %i "$usernet")
+log_size=$(cat "$work"/a/PCB/MAIN/CALLER* | wc -c)
+python3 "$demo/simulate.py" "$work/a" --interval 0.1 --first-page 0.3 --first-watched 0.6 \
+  --seed 3 &
+simulator=$!
+pids+=("$simulator")
+
+node_status() {  # prints "status|name" of every node
+  python3 - "$usernet" <<'PY'
+import os, sys
+sys.path.insert(0, os.environ["DEMO"])
+import pcboard_files as pcb
+for r in pcb.read_node_records(sys.argv[1]):
+    status, _, name, _ = pcb.decode_node_record(r)
+    print("%s|%s" % (status, name))
+PY
+}
+export DEMO=$demo
+paging() { node_status | grep -q '^P|'; }
+watched_on() {
+  local names
+  names=$(grep -v '^\.' "$work/a/BELLWORT.CAL" | tr -d '\r')
+  node_status | cut -d'|' -f2 | grep -qxF "$names"
+}
+logs_grew() { (( $(cat "$work"/a/PCB/MAIN/CALLER* | wc -c) > log_size )); }
+wait_until 10 paging || fail "no node paged the sysop"
+wait_until 10 watched_on || fail "no watched caller logged on"
+wait_until 10 logs_grew || fail "the caller logs did not grow"
+[ "$(stat -c %i "$usernet")" = "$inode" ] || fail "USERNET.DAT was replaced, not rewritten"
+[ "$(stat -c %s "$usernet")" = $((40 * 53)) ] || fail "USERNET.DAT changed its size"
+
+kill -TERM "$simulator"
+gone() { ! kill -0 "$simulator" 2>/dev/null; }
+wait_until 5 gone || fail "the simulator did not stop on SIGTERM"
+wait "$simulator" || fail "the simulator did not end cleanly on SIGTERM"
+
+# Started by a shell that then disappears, it stops by itself.
+bash -c "python3 '$demo/simulate.py' '$work/a' --interval 0.1 & echo \$! >'$work/orphan'; sleep 0.5"
+orphan=$(cat "$work/orphan")
+pids+=("$orphan")
+orphan_gone() { ! kill -0 "$orphan" 2>/dev/null; }
+wait_until 5 orphan_gone || fail "the simulator outlived its parent"
+
+# And when the board disappears under it.
+python3 "$demo/simulate.py" "$work/b" --interval 0.05 &
+simulator=$!
+pids+=("$simulator")
+sleep 0.3
+rm -rf "$work/b"
+wait_until 5 gone || fail "the simulator went on after the board was deleted"
+echo "demo board: ok"

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs the node monitor on the demo board: sets the machine up, builds the release binaries,
+# writes a fresh board into demo/board, starts its simulator and runs bellwort on it. Leaving
+# the monitor (ESC) stops the simulator. Options are handed to demo/generate.py, e.g.
+#   tools/demo.sh --nodes 99
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+board=$root/demo/board
+
+tools/setup.sh
+tools/build.sh release
+python3 demo/generate.py "$@" "$board"
+
+simulator=
+stop_simulator() {
+  if [ -n "$simulator" ]; then
+    kill "$simulator" 2>/dev/null || true
+    wait "$simulator" 2>/dev/null || true
+    simulator=
+  fi
+}
+trap stop_simulator EXIT
+trap 'stop_simulator; exit 130' INT
+trap 'stop_simulator; exit 143' TERM
+trap 'stop_simulator; exit 129' HUP
+
+python3 demo/simulate.py "$board" --watch-pid $$ 2>"$board/simulate.log" &
+simulator=$!
+
+# ENTER starts the network monitor "NODE n n": the demo's own stands first on PATH.
+cd "$board/BELLWORT"
+status=0
+PATH="$root/demo/bin:$PATH" BELLWORT_DRIVE_C="$board" "$root/build/release/bellwort" || status=$?
+exit "$status"
