@@ -1,9 +1,211 @@
 #include "monitor/nodemon/node_monitor.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "monitor/core/program_end.h"
+#include "monitor/nodemon/node_alerts.h"
+#include "monitor/nodemon/node_screen.h"
+#include "monitor/nodemon/node_selection.h"
+#include "monitor/nodemon/node_status_file.h"
+#include "toolkit/basic_rules.h"
+#include "toolkit/console.h"
+
 namespace bellwort {
 
-// Not built yet: the node monitor ends the program at once, as ESC would.
-int RunNodeMonitor(Platform&, ProgramValues&) { return -2; }
-void StatusLine(Platform&, const ProgramValues&, std::string_view, int) {}
+namespace {
+
+constexpr std::uint32_t kMostReads = 9'999'999;
+constexpr int kSecondsPerDay = 86400;
+// The longest the loop sleeps between two looks at the file's reachability.
+constexpr int kLongestWaitMs = 100;
+
+std::optional<int> ResultFor(Key key) {
+  if (key.is(13)) return -1;
+  if (key.is(27)) return -2;
+  if (!key.isExtended()) return std::nullopt;
+  const int scan = key.scan;
+  switch (scan) {
+    case keys::kF1 + 9: return -3;  // F10
+    case keys::kF1 + 0: return -4;
+    case keys::kF1 + 8: return -5;  // F9
+    case keys::kF1 + 1: return -6;
+    case keys::kF1 + 2: return -7;
+    case keys::kF1 + 3: return -8;
+    case keys::kF1 + 4: return -9;
+    case keys::kF1 + 5: return -10;
+    case keys::kF1 + 7: return -11;  // F8
+    case keys::kF1 + 6: return -12;  // F7
+    case keys::kAltF1: return -23;
+    default: break;
+  }
+  if (scan >= keys::kCtrlF1 && scan < keys::kCtrlF1 + 10) return -13 - (scan - keys::kCtrlF1);
+  return std::nullopt;
+}
+
+// The program ends with the screen cleared and nothing said, as when the file is empty.
+[[noreturn]] void EndOnEmptyFile(Platform& platform) {
+  ClearScreen(platform);
+  throw ProgramEnd{0};
+}
+
+// One run of the node monitor, from a successful open to its result.
+class NodeMonitorRun {
+ public:
+  NodeMonitorRun(Platform& platform, ProgramValues& values, NodeStatusFile& file, int nodes,
+                 int rows)
+      : platform_(platform),
+        values_(values),
+        file_(file),
+        layout_(LayoutFor(rows, nodes)),
+        table_(nodes),
+        alerts_(platform, values, table_, selection_) {
+    selection_.nodes = nodes;
+    selection_.window = layout_.window;
+  }
+
+  int run() {
+    ClearNodeScreen(platform_.video(), values_.colours, layout_.rows);
+    selectEntryNode();
+    for (;;) {
+      refresh();
+      draw();
+      const std::optional<Key> key = platform_.waitKey(waitMs());
+      if (!key) continue;
+      if (const std::optional<int> result = ResultFor(*key)) return finish(*result);
+      if (!Navigate(selection_, *key)) platform_.bell();
+    }
+  }
+
+ private:
+  void selectEntryNode() {
+    int selected = 0;
+    if (!values_.selectedNode.empty()) {
+      const double value = LeadingNumber(values_.selectedNode);
+      if (std::isfinite(value) && std::fabs(value) < 1e9) {
+        selected = static_cast<int>(RoundHalfEven(value));
+      }
+    }
+    if (selected < 1 || selected > selection_.nodes) selected = 1;
+    selection_.selected = selected;
+    selection_.first = 1;
+    selection_.last = layout_.window;
+    selection_.keepInView();
+  }
+
+  void refresh() {
+    if (!file_.reachable()) {
+      ShowLostConnection(platform_);
+      throw ProgramEnd{0};
+    }
+    now_ = platform_.secondsSinceMidnight();
+    const std::int64_t now = RoundHalfEven(now_);
+    if (now < lastRead_) lastRead_ -= kSecondsPerDay;
+    if (everRead_ && lastRead_ + values_.refreshInterval > now) return;
+
+    reads_ = reads_ >= kMostReads ? 0 : reads_ + 1;
+    int error = 0;
+    const std::int64_t size = file_.size(error);
+    if (error == 0) {
+      if (size == 0) EndOnEmptyFile(platform_);
+      file_.read(table_, size);
+    }
+    if (frameDrawn_) ShowReadsCounter(platform_.video(), values_.colours, reads_);
+    drawnSelection_ = 0;
+    lastRead_ = now;
+    everRead_ = true;
+  }
+
+  void draw() {
+    VideoMemory& video = platform_.video();
+    if (!frameDrawn_) {
+      DrawNodeFrame(video, values_.colours, layout_);
+      frameDrawn_ = true;
+    }
+    if (drawnSelection_ == selection_.selected) return;
+    const int first = selection_.first;
+    const int last = selection_.last;
+    const int selectedBefore = selection_.selected;
+    for (int node = first; node <= last; ++node) {
+      const std::string_view record = table_.record(node);
+      alerts_.noteStatusCode(node, StatusCode(record));
+      const std::string statusText = StatusText(record);
+      const std::string callerText = CallerText(record);
+      alerts_.check(node);
+      DrawNodeLine(video, 3 + (node - first), NodeLineText(node, statusText, callerText),
+                   node == selection_.selected);
+    }
+    if (layout_.scrollBar) DrawScrollBar(video, layout_, selection_.selected, selection_.nodes);
+    // An alert that moved the selection while the lines were written leaves lines drawn for
+    // the old one; they are drawn again on the next pass.
+    const bool moved = selection_.selected != selectedBefore || selection_.first != first;
+    drawnSelection_ = moved ? 0 : selection_.selected;
+  }
+
+  // Until the next read falls due, but never so long that a lost file goes unnoticed.
+  int waitMs() const {
+    if (!everRead_) return 1;
+    // The rounded time reaches the due second half a second early.
+    const double dueIn = static_cast<double>(lastRead_ + values_.refreshInterval) - 0.5 - now_;
+    const double ms = std::ceil(dueIn * 1000.0);
+    if (!(ms > 1.0)) return 1;
+    return static_cast<int>(std::min<double>(ms, kLongestWaitMs));
+  }
+
+  int finish(int result) {
+    const std::string_view record = table_.record(selection_.selected);
+    if (result == -3) values_.callerNameForF10 = CallerName(record);
+    values_.selectedNode = NumberText(selection_.selected);
+    values_.lastResult = static_cast<std::int16_t>(result);
+    return result;
+  }
+
+  Platform& platform_;
+  ProgramValues& values_;
+  NodeStatusFile& file_;
+  NodeScreenLayout layout_;
+  NodeTable table_;
+  NodeSelection selection_;
+  NodeAlerts alerts_;
+
+  double now_ = 0;
+  std::int64_t lastRead_ = 0;  // T, whole seconds
+  bool everRead_ = false;
+  std::uint32_t reads_ = 0;  // Q
+  bool frameDrawn_ = false;
+  int drawnSelection_ = 0;  // D
+};
+
+}  // namespace
+
+int RunNodeMonitor(Platform& platform, ProgramValues& values) {
+  const int rows = ScreenHeight(platform);
+  values.screenRows = rows;
+  NodeStatusFile file(platform, values.config.line(config_line::kNodeStatusFile));
+  int error = file.open();
+  if (error != 0) {
+    values.lastResult = static_cast<std::int16_t>(error);
+    return error;
+  }
+  const std::int64_t size = file.size(error);
+  if (error != 0) {
+    values.lastResult = static_cast<std::int16_t>(error);
+    return error;
+  }
+  const int nodes = NodeCountFor(size);
+  values.nodeCount = static_cast<std::int16_t>(nodes);
+  // The node table needs at least one record.
+  if (nodes == 0) EndOnEmptyFile(platform);
+  NodeMonitorRun run(platform, values, file, nodes, rows);
+  return run.run();
+}
+
+void StatusLine(Platform& platform, const ProgramValues& values, std::string_view message,
+                int attribute) {
+  const std::string line = BlankFromNul(FitWidth(" " + std::string(message), 78));
+  PrintAt(platform.video(), line, 0, StatusLineRow(values.screenRows), 2, attribute);
+}
 
 }  // namespace bellwort

@@ -1,0 +1,120 @@
+#include "monitor/nodemon/node_alerts.h"
+
+#include <array>
+
+#include "monitor/nodemon/node_monitor.h"
+#include "toolkit/basic_rules.h"
+#include "toolkit/screen.h"
+
+namespace bellwort {
+
+namespace {
+
+struct Note {
+  int hertz;
+  int ticks;
+};
+
+constexpr std::array<Note, 3> kPagingNotes{{{1000, 5}, {1300, 5}, {1600, 5}}};
+constexpr std::array<Note, 6> kCallerNotes{
+    {{500, 4}, {600, 4}, {700, 4}, {700, 4}, {600, 4}, {500, 4}}};
+
+// One blank is what a found list entry and an unset search name hold: nobody to look for.
+constexpr std::string_view kNobody = " ";
+constexpr int kClearedAttribute = 0;
+
+template <std::size_t n>
+void play(Platform& platform, const std::array<Note, n>& notes) {
+  for (const Note& note : notes) platform.tone(note.hertz, note.ticks);
+}
+
+}  // namespace
+
+NodeAlerts::NodeAlerts(Platform& platform, ProgramValues& values, const NodeTable& table,
+                       NodeSelection& selection)
+    : platform_(platform), values_(values), table_(table), selection_(selection) {}
+
+void NodeAlerts::noteStatusCode(int node, std::string_view statusCode) {
+  if (statusCode == "P") pagingNode_ = node;
+  if (statusCode == "C") clearRequest_ = true;
+}
+
+void NodeAlerts::check(int node) {
+  pagingCheck();
+  callerCheck(node);
+}
+
+void NodeAlerts::pagingCheck() {
+  if (pagingNode_ == 0) pagingNode_ = 1;
+  const bool paging = StatusCode(table_.record(pagingNode_)) == "P";
+  if (!paging) clearRequest_ = true;
+  if (paging) {
+    // A page the switch keeps quiet is announced once the switch is on again.
+    if (!announced_ && alertsOn()) {
+      givePagingAlert();
+      announced_ = true;
+    }
+  } else if (clearRequest_) {
+    pagingNode_ = 0;
+    announced_ = false;
+    clearStatusLine();
+    clearRequest_ = false;
+  }
+}
+
+void NodeAlerts::givePagingAlert() {
+  const std::string message = CallerName(table_.record(pagingNode_)) + " is" +
+                              " Paging Sysop on node: " + NumberText(pagingNode_);
+  StatusLine(platform_, values_, message, attr::kStatus);
+  play(platform_, kPagingNotes);
+  selection_.selected = pagingNode_;
+  selection_.keepInView();
+}
+
+void NodeAlerts::callerCheck(int node) {
+  // Every alert uses up a name (a list entry or the search name), so this ends.
+  for (;;) {
+    const std::string caller = CallerName(table_.record(node));
+    std::string matchingName;
+    bool found = false;
+    if (values_.callerSearchSwitch != -1) {
+      for (std::string& entry : values_.workingList) {
+        if (entry != kNobody && MatchPrefix(0, entry, caller) == 0) {
+          values_.searchName = entry;
+          entry = std::string(kNobody);
+          found = true;
+          break;
+        }
+      }
+    }
+    if (!found && values_.searchName != kNobody &&
+        MatchPrefix(0, values_.searchName, caller) == 0) {
+      found = true;
+    }
+    if (!found) return;
+    matchingName = values_.searchName;
+    callerAlert(node, matchingName);
+    if (!announced_) return;
+    // The found message covered the page that still stands.
+    if (alertsOn()) givePagingAlert();
+  }
+}
+
+void NodeAlerts::callerAlert(int node, const std::string& matchingName) {
+  if (alertsOn()) {
+    play(platform_, kCallerNotes);
+    StatusLine(platform_, values_,
+               matchingName + " Found on Node:" + NumberWithBlank(node) +
+                   "  Press Any Key To Continue",
+               attr::kStatus);
+    platform_.waitKey();
+    selection_.selected = node;
+    selection_.keepInView();
+    clearStatusLine();
+  }
+  values_.searchName = std::string(kNobody);
+}
+
+void NodeAlerts::clearStatusLine() { StatusLine(platform_, values_, "", kClearedAttribute); }
+
+}  // namespace bellwort

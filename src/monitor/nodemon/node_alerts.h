@@ -1,0 +1,44 @@
+// The caller and paging alerts the node monitor raises while it draws its node lines: a node
+// paging the sysop, and a caller whose name is on the caller search list or matches the
+// one-off search name. Each moves the selection to its node, sounds and shows a message.
+#pragma once
+
+#include <string_view>
+
+#include "monitor/core/program_values.h"
+#include "monitor/nodemon/node_selection.h"
+#include "monitor/nodemon/node_status_file.h"
+#include "platform/platform.h"
+
+namespace bellwort {
+
+class NodeAlerts {
+ public:
+  // Everything is held by reference and must outlive the alerts (one run of the monitor).
+  NodeAlerts(Platform& platform, ProgramValues& values, const NodeTable& table,
+             NodeSelection& selection);
+
+  // What working out a node's status text tells the paging state.
+  void noteStatusCode(int node, std::string_view statusCode);
+  // The paging check, then the caller check, for a node whose line is about to be written.
+  void check(int node);
+
+ private:
+  void pagingCheck();
+  void givePagingAlert();
+  void callerCheck(int node);
+  void callerAlert(int node, const std::string& matchingName);
+  void clearStatusLine();
+  bool alertsOn() const { return values_.alertSwitch != 0; }
+
+  Platform& platform_;
+  ProgramValues& values_;
+  const NodeTable& table_;
+  NodeSelection& selection_;
+
+  int pagingNode_ = 0;
+  bool announced_ = false;
+  bool clearRequest_ = false;
+};
+
+}  // namespace bellwort
