@@ -103,10 +103,10 @@ void NodeAlerts::callerCheck(int node) {
 void NodeAlerts::callerAlert(int node, const std::string& matchingName) {
   if (alertsOn()) {
     play(platform_, kCallerNotes);
-    StatusLine(platform_, values_,
-               matchingName + " Found on Node:" + NumberWithBlank(node) +
-                   "  Press Any Key To Continue",
-               attr::kStatus);
+    StatusLine(
+        platform_, values_,
+        matchingName + " Found on Node:" + NumberWithBlank(node) + "  Press Any Key To Continue",
+        attr::kStatus);
     platform_.waitKey();
     selection_.selected = node;
     selection_.keepInView();
@@ -115,6 +115,8 @@ void NodeAlerts::callerAlert(int node, const std::string& matchingName) {
   values_.searchName = std::string(kNobody);
 }
 
-void NodeAlerts::clearStatusLine() { StatusLine(platform_, values_, "", kClearedAttribute); }
+void NodeAlerts::clearStatusLine() {
+  StatusLine(platform_, values_, "", kClearedAttribute);
+}
 
 }  // namespace bellwort

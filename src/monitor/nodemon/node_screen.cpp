@@ -43,8 +43,8 @@ NodeScreenLayout LayoutFor(int rows, int nodes) {
 }
 
 void ClearNodeScreen(VideoMemory& video, const ColourTable& colours, int rows) {
-  PrintAt(video, std::string(static_cast<std::size_t>(rows) * VideoMemory::kColumns, ' '), 0, 1,
-          1, colours[0]);
+  PrintAt(video, std::string(static_cast<std::size_t>(rows) * VideoMemory::kColumns, ' '), 0, 1, 1,
+          colours[0]);
 }
 
 void DrawNodeFrame(VideoMemory& video, const ColourTable& colours, const NodeScreenLayout& layout) {
@@ -74,10 +74,11 @@ void DrawNodeLine(VideoMemory& video, int row, std::string_view lineText, bool s
 int ThumbPosition(int selected, int window, int nodes) {
   const int cells = window + 1;
   if (selected >= nodes) return cells;
-  // Single precision, as the bar has always been placed.
+  // The share is held in single precision and the product is taken from it exactly, so the
+  // thumb stands where it always has (20 of 40 on 18 lines: 9, not 10).
   const float share = static_cast<float>(cells) / static_cast<float>(nodes);
-  const float product = static_cast<float>(selected) * share;
-  const auto position = static_cast<int>(RoundHalfEven(static_cast<double>(product)));
+  const double product = static_cast<double>(selected) * static_cast<double>(share);
+  const auto position = static_cast<int>(RoundHalfEven(product));
   return std::clamp(position, 1, cells);
 }
 

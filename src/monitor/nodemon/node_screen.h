@@ -22,7 +22,9 @@ struct NodeScreenLayout {
 NodeScreenLayout LayoutFor(int rows, int nodes);
 
 // Row of the status window's message line.
-inline int StatusLineRow(int rows) { return rows - 1; }
+inline int StatusLineRow(int rows) {
+  return rows - 1;
+}
 
 // The whole screen as blanks in the clearing attribute.
 void ClearNodeScreen(VideoMemory& video, const ColourTable& colours, int rows);

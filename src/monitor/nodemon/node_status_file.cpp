@@ -34,14 +34,14 @@ std::string_view statusTextForLetter(std::string_view code) {
     std::string_view text;
   };
   static constexpr Entry kTexts[] = {
-      {"A", " Available for Chat"},   {"D", " In a DOOR"},
-      {"E", " Entering a Message"},   {"G", " Group Chat"},
-      {"L", " Logoff Pending"},       {"N", " Node Chat"},
-      {"O", " Logging Into System"},  {"P", " Paging the Sysop"},
-      {"R", " Chat Request Sent"},    {"S", " Filling Out A Script"},
-      {"T", " Transferring a File"},  {"U", " Unavailable for Chat"},
-      {"X", " Drop to DOS Pending"},  {"W", " Waiting For Node To Chat"},
-      {"", " No caller online"},      {"C", " Chatting with SYSOP"},
+      {"A", " Available for Chat"},  {"D", " In a DOOR"},
+      {"E", " Entering a Message"},  {"G", " Group Chat"},
+      {"L", " Logoff Pending"},      {"N", " Node Chat"},
+      {"O", " Logging Into System"}, {"P", " Paging the Sysop"},
+      {"R", " Chat Request Sent"},   {"S", " Filling Out A Script"},
+      {"T", " Transferring a File"}, {"U", " Unavailable for Chat"},
+      {"X", " Drop to DOS Pending"}, {"W", " Waiting For Node To Chat"},
+      {"", " No caller online"},     {"C", " Chatting with SYSOP"},
   };
   for (const Entry& entry : kTexts) {
     if (entry.code == code) return entry.text;
@@ -85,8 +85,7 @@ int NodeCountFor(std::int64_t fileSize) {
 }
 
 NodeTable::NodeTable(int count)
-    : count_(std::max(count, 0)),
-      bytes_(static_cast<std::size_t>(count_) * kNodeRecordSize, ' ') {}
+    : count_(std::max(count, 0)), bytes_(static_cast<std::size_t>(count_) * kNodeRecordSize, ' ') {}
 
 std::string_view NodeTable::record(int n) const {
   if (n < 1 || n > count_) return {};

@@ -25,7 +25,9 @@ inline std::string NodeRecord(std::string_view code = "", std::string_view activ
 }
 
 // A node with nobody on.
-inline std::string Idle() { return NodeRecord("", "01"); }
+inline std::string Idle() {
+  return NodeRecord("", "01");
+}
 
 inline std::string Caller(std::string_view name, std::string_view code = "O",
                           std::string_view city = "BOSTON") {

@@ -38,10 +38,10 @@ TEST(NodeStatusDecoding, StatusTexts) {
       {"C", "01", " Chatting with SYSOP"},
       {"12", "01", " Chatting with Node 12"},
       {"p ", "01", " Chatting with Node p"},
-      {" P", "01", " Chatting with Node  P"},    // a leading blank matches no letter
+      {" P", "01", " Chatting with Node  P"},  // a leading blank matches no letter
       {"A", "  ", " (Inactive Node)"},
       {"P", " ", " (Inactive Node)"},
-      {"  ", "X", " No caller online"},          // anything but blanks means running
+      {"  ", "X", " No caller online"},  // anything but blanks means running
       {std::string("\0\0", 2), "01", std::string(" Chatting with Node \0\0", 22)},
   };
   for (const Case& c : cases) {
@@ -79,8 +79,8 @@ TEST(NodeStatusFile, NodeCountCountsWholeRecords) {
   struct Case {
     std::int64_t size;
     int nodes;
-  } cases[] = {{0, 0}, {52, 0}, {53, 1}, {530, 10}, {540, 10}, {582, 10}, {583, 11},
-               {53LL * 40000, kMostNodes}};
+  } cases[] = {{0, 0},    {52, 0},   {53, 1},   {530, 10},
+               {540, 10}, {582, 10}, {583, 11}, {53LL * 40000, kMostNodes}};
   for (const Case& c : cases) EXPECT_EQ(NodeCountFor(c.size), c.nodes) << c.size;
 }
 
@@ -91,10 +91,8 @@ TEST(NodeStatusFile, OpenErrors) {
     const char* name;
     int error;
   } cases[] = {
-      {"C:\\BOARD\\USERNET.DAT", 0},
-      {"C:\\board\\usernet.dat", 0},
-      {"C:\\BOARD\\MISSING.DAT", 258},
-      {"C:\\NOWHERE\\USERNET.DAT", 259},
+      {"C:\\BOARD\\USERNET.DAT", 0},   {"C:\\board\\usernet.dat", 0},
+      {"C:\\BOARD\\MISSING.DAT", 258}, {"C:\\NOWHERE\\USERNET.DAT", 259},
       {"Q:\\USERNET.DAT", 271},
   };
   for (const Case& c : cases) {
