@@ -1,0 +1,290 @@
+#include "setwell/setwell.h"
+
+#include <string_view>
+#include <vector>
+
+#include "toolkit/basic_rules.h"
+#include "toolkit/console.h"
+#include "toolkit/failure.h"
+#include "toolkit/field_edit.h"
+#include "toolkit/screen.h"
+#include "toolkit/text_file.h"
+
+namespace bellwort {
+
+namespace {
+
+constexpr int kValueColumn = 44;
+constexpr int kValueWidth = 35;
+constexpr const char* kHeading = "[ Bellwort v1.1 Configuration Editor ]";
+constexpr const char* kFooter = "[ ESC To Save Data Or SHIFT F1 For Help ]";
+constexpr const char* kAnyKey = "[ Press Any Key To Continue ]";
+constexpr const char* kClosing = "[ Closing Routine ]";
+constexpr const char* kFailureHeading = "[ SETWELL v1.1 Error ]";
+
+// Page 1 shows lines 3 to 10, line k in row 2k + 1; page 2 lines 11 to 14 from row 3.
+constexpr std::array<const char*, 8> kPageOneLabels{
+    "F3  Name & Location Of UserNet.dat   - ", "F4  Location Of PCBNDX Files         - ",
+    "F5  Name & Location Of Users File    - ", "F6  Name & Location Of Callers File  - ",
+    "F7  Location Of Node Chat Files      - ", "F8  Name & Location Of Callers DBASE - ",
+    "F9  Name & Location Of LogFile       - ", "F10 Name & Location Of PWRD          - ",
+};
+constexpr std::array<const char*, 4> kPageTwoLabels{
+    "F1 Name & Location Of A MenuDef File - ",
+    "F2 Location Of A PCBOARD.DAT         - ",
+    "F3 Path Of A Bellwort Directory      - ",
+    "F4 Name & Location Of PCBSTATS.DAT   - ",
+};
+constexpr std::array<const char*, 6> kHelpLines{
+    "F1 - F10  -  Edit The Field You Chose",
+    "PageDown  -  Edits The First 10 Lines Of The Config",
+    "PageUp    -  Edits The Next Lines Of The Config",
+    "ESC       -  Saves The Data Loaded",
+    "SHIFT F1  -  Displays This Help Screen",
+    "SHIFT F2   - Displays A Help Screen For The Config Lines",
+};
+constexpr std::array<const char*, 12> kLineDefinitions{
+    "Line  3: Name & Location Of Your USERNET.DAT File",
+    "Line  4: Location Of Your PCBNDX Files",
+    "Line  5: Name & Location Of Your Users File",
+    "Line  6: Name & Location Of Your Caller Log Files",
+    "Line  7: Location Of Your Node Chat Files",
+    "Line  8: Name & Location Of The Bellwort Caller Database",
+    "Line  9: Name & Location Of The Bellwort Log File",
+    "Line 10: Name & Location Of The PWRD File",
+    "Line 11: Name & Location Of A Bellwort Menu Definition File",
+    "Line 12: Location Of A PCBOARD.DAT File To Use",
+    "Line 13: Path Where Bellwort Is Stored In",
+    "Line 14: Name & Location Of PCBSTATS.DAT",
+};
+
+int lineRow(int page, int line) {
+  return page == 1 ? 2 * line + 1 : 2 * (line - 10) + 1;
+}
+
+class ConfigurationEditor {
+ public:
+  explicit ConfigurationEditor(Platform& platform)
+      : platform_(platform), video_(platform.video()) {}
+
+  int run() {
+    if (!load()) return 1;
+    int page = 1;
+    showPage(page);
+    for (;;) {
+      const Key key = platform_.waitKey();
+      if (key.is(27)) return close();
+      if (key.isScan(keys::kShiftF1)) {
+        showHelp();
+        page = 1;
+        showPage(page);
+      } else if (key.isScan(keys::kShiftF1 + 1)) {
+        showLineDefinitions();
+        showPage(page);
+      } else if (page == 1) {
+        page = pageOneKey(key);
+      } else {
+        page = pageTwoKey(key);
+      }
+    }
+  }
+
+ private:
+  // Reads BELLWORT.CFG, creating it first when there is none. False when the editor must
+  // stop; the reason is then on the screen.
+  bool load() {
+    bool created = false;
+    for (;;) {
+      std::vector<std::string> lines;
+      try {
+        lines = ReadTextLines(platform_, kConfigurationFileName, kConfigurationLines);
+      } catch (const RuntimeFailure& failure) {
+        if (failure.dosError() == dos_error::kFileNotFound && !created) {
+          if (!createFile()) return false;
+          created = true;
+          continue;
+        }
+        ShowEditorFailure(platform_, kFailureHeading, " BELLWORT.CFG Cannot Be Read ",
+                          {std::string("BELLWORT.CFG in this directory: ") + failure.what() +
+                               " (DOS error " + NumberText(failure.dosError()) + ").",
+                           "Nothing was changed."});
+        return false;
+      }
+      if (lines.size() < static_cast<std::size_t>(kConfigurationLines)) {
+        ShowEditorFailure(
+            platform_, kFailureHeading, " BELLWORT.CFG Is Incomplete ",
+            {"BELLWORT.CFG holds " + NumberText(static_cast<std::int64_t>(lines.size())) +
+                 " lines; it needs all fourteen.",
+             "Nothing was changed. Complete the file, or move it away to start anew."});
+        return false;
+      }
+      for (std::size_t i = 0; i < lines.size(); ++i) config_.lines[i] = lines[i];
+      loaded_ = config_;
+      return true;
+    }
+  }
+
+  bool createFile() {
+    ClearScreen(platform_);
+    SetTextColor(platform_, attr::kBright);
+    platform_.bell();
+    Locate(platform_, 3, 5);
+    PrintLine(platform_, " Creating A New BELLWORT.CFG File...  Please Wait One Moment... ");
+    const auto& defaults = DefaultConfigurationLines();
+    const WriteResult result =
+        WriteTextLines(platform_, kConfigurationFileName,
+                       std::vector<std::string>(defaults.begin(), defaults.end()));
+    if (!result.ok) {
+      ShowEditorFailure(platform_, kFailureHeading, " BELLWORT.CFG Could Not Be Created ",
+                        {result.message});
+      return false;
+    }
+    PauseOrKey(platform_, 1.0);
+    return true;
+  }
+
+  void showPage(int page) {
+    DrawEditorFrame(platform_, page == 1 ? 23 : 11);
+    PrintHeading(platform_, kHeading, 1, attr::kTitle);
+    if (page == 1) {
+      for (int line = 3; line <= 10; ++line) {
+        PrintAt(video_, kPageOneLabels[static_cast<std::size_t>(line - 3)], 0, lineRow(1, line), 5,
+                attr::kBright);
+      }
+      PrintHeading(platform_, kFooter, 23, attr::kTitle);
+    } else {
+      for (int line = 11; line <= 14; ++line) {
+        PrintAt(video_, kPageTwoLabels[static_cast<std::size_t>(line - 11)], 0, lineRow(2, line), 5,
+                attr::kBright);
+      }
+      PrintHeading(platform_, kFooter, 11, attr::kTitle);
+    }
+    showValues(page);
+  }
+
+  void showValues(int page) {
+    const int first = page == 1 ? 3 : 11;
+    const int last = page == 1 ? 10 : 14;
+    for (int line = first; line <= last; ++line) {
+      PrintAt(video_, config_.line(line), 0, lineRow(page, line), kValueColumn, attr::kBody);
+    }
+  }
+
+  void editLine(int page, int line) {
+    FieldEdit(platform_, {lineRow(page, line), kValueColumn, kValueWidth}, config_.line(line),
+              loaded_.line(line));
+  }
+
+  int pageOneKey(const Key& key) {
+    if (key.isExtended() && key.scan >= keys::kF1 + 2 && key.scan <= keys::kF1 + 9) {
+      editLine(1, key.scan - keys::kF1 + 1);
+      showValues(1);
+      return 1;
+    }
+    if (key.isScan(keys::kPageDown)) {
+      showPage(2);
+      return 2;
+    }
+    if (key.isScan(keys::kPageUp)) platform_.bell();
+    showPage(1);
+    return 1;
+  }
+
+  int pageTwoKey(const Key& key) {
+    if (key.isExtended() && key.scan >= keys::kF1 && key.scan <= keys::kF1 + 3) {
+      editLine(2, key.scan - keys::kF1 + 11);
+      showPage(2);
+      return 2;
+    }
+    if (key.isScan(keys::kPageUp)) {
+      showPage(1);
+      return 1;
+    }
+    if (key.isScan(keys::kPageDown)) platform_.bell();
+    showPage(2);
+    return 2;
+  }
+
+  void showHelp() {
+    DrawEditorFrame(platform_, 15);
+    PrintHeading(platform_, "[ SETWELL v1.1 Help Screen ]", 1, attr::kTitle);
+    for (std::size_t i = 0; i < kHelpLines.size(); ++i) {
+      PrintAt(video_, kHelpLines[i], 0, 3 + 2 * static_cast<int>(i), 13, attr::kBright);
+    }
+    PrintHeading(platform_, kAnyKey, 15, attr::kTitle);
+    platform_.waitKey();
+  }
+
+  void showLineDefinitions() {
+    DrawEditorFrame(platform_, 18);
+    PrintHeading(platform_, "[ SETWELL v1.1 Line Definition Screen ]", 1, attr::kTitle);
+    for (std::size_t i = 0; i < kLineDefinitions.size(); ++i) {
+      PrintAt(video_, kLineDefinitions[i], 0, 5 + static_cast<int>(i), 5, attr::kBright);
+    }
+    PrintHeading(platform_, kAnyKey, 18, attr::kTitle);
+    platform_.waitKey();
+  }
+
+  int close() {
+    DrawEditorFrame(platform_, 5);
+    PrintHeading(platform_, kClosing, 1, attr::kTitle);
+    PrintHeading(platform_, " Do you want to save this config file ( Y / N )", 3, attr::kBright);
+    const bool save = IsYes(ReadEntryAt(platform_, 3, 64, kAnswerColour));
+    if (save) {
+      DrawEditorFrame(platform_, 5);
+      PrintHeading(platform_, kClosing, 1, attr::kTitle);
+      PrintHeading(platform_, " Writing BELLWORT.CFG ", 3, attr::kBright);
+      const WriteResult result =
+          WriteTextLines(platform_, kConfigurationFileName,
+                         std::vector<std::string>(config_.lines.begin(), config_.lines.end()));
+      if (!result.ok) {
+        ShowEditorFailure(platform_, kFailureHeading, " BELLWORT.CFG Was Not Saved ",
+                          {result.message, "The file is as it was before; your changes are lost."});
+        return 1;
+      }
+    }
+    Locate(platform_, 7, 1);
+    SetTextColor(platform_, attr::kBright);
+    platform_.present();
+    return 0;
+  }
+
+  Platform& platform_;
+  VideoMemory& video_;
+  Configuration config_;
+  Configuration loaded_;  // the lines as read; an empty field edit goes back to them
+};
+
+}  // namespace
+
+const std::array<std::string, kConfigurationLines>& DefaultConfigurationLines() {
+  static const std::array<std::string, kConfigurationLines> lines{
+      "Bellwort Configuration File",
+      "Made By SETWELL v1.1 - Lines 1 And 2 Are Reserved",
+      "C:\\PCB\\MAIN\\USERNET.DAT",
+      "C:\\PCB\\MAIN\\",
+      "C:\\PCB\\MAIN\\USERS",
+      "C:\\PCB\\MAIN\\CALLER",
+      "C:\\PCB\\GEN\\",
+      "C:\\BELLWORT.CAL",
+      "C:\\BELLWORT.LOG",
+      "C:\\PCB\\MAIN\\PWRD",
+      "C:\\BELLWORT.DEF",
+      "C:\\NODE3",
+      "C:\\BELLWORT",
+      "C:\\PCB\\GEN\\PCBSTATS.DAT",
+  };
+  return lines;
+}
+
+int RunSetwell(Platform& platform) {
+  try {
+    return ConfigurationEditor(platform).run();
+  } catch (const RuntimeFailure& failure) {
+    ShowEditorFailure(platform, kFailureHeading, " SETWELL Stopped ",
+                      {failure.what(), "BELLWORT.CFG was not changed."});
+    return 1;
+  }
+}
+
+}  // namespace bellwort

@@ -1,0 +1,21 @@
+// SETWELL, the configuration editor: edits the fourteen lines of BELLWORT.CFG in the current
+// directory on two edit pages and writes them back on request, creating a new file with
+// default paths when there is none.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "config/configuration.h"
+#include "platform/platform.h"
+
+namespace bellwort {
+
+// The content of a new BELLWORT.CFG, lines 1 to 14 at 0 to 13.
+const std::array<std::string, kConfigurationLines>& DefaultConfigurationLines();
+
+// Runs the editor to its end and returns the program's exit status: 0 when it ended through
+// its closing screen, 1 when it stopped on a file it could not read or write.
+int RunSetwell(Platform& platform);
+
+}  // namespace bellwort

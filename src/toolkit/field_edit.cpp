@@ -1,0 +1,64 @@
+#include "toolkit/field_edit.h"
+
+#include <algorithm>
+
+#include "toolkit/console.h"
+#include "toolkit/screen.h"
+
+namespace bellwort {
+
+void DrawEditorFrame(Platform& platform, int bottomRow) {
+  ClearScreen(platform);
+  DrawBox(platform.video(), 0, 2, attr::kFrame, 0, 1, 1, bottomRow, 80);
+}
+
+void PrintHeading(Platform& platform, std::string_view text, int row, int attribute) {
+  // A title from a file may be longer than the row; it then wraps on from column 1 instead
+  // of starting before the row.
+  const int column = std::max(1, CentredColumn(text.size()));
+  PrintAt(platform.video(), text, 0, row, column, attribute);
+}
+
+void FieldEdit(Platform& platform, const FieldPlace& place, std::string& value,
+               const std::string& loaded) {
+  PrintAt(platform.video(), std::string(static_cast<std::size_t>(place.width), ' '), 0, place.row,
+          place.column, 0);
+  const std::string typed = ReadEntryAt(platform, place.row, place.column, kTypingColour);
+  value = typed.empty() ? loaded : typed;
+}
+
+std::string ReadEntryAt(Platform& platform, int row, int column, int colour) {
+  SetTextColor(platform, colour);
+  Locate(platform, row, column);
+  return EnterValue(platform);
+}
+
+bool IsYes(std::string_view answer) {
+  return !answer.empty() && (answer.front() == 'Y' || answer.front() == 'y');
+}
+
+void PauseOrKey(Platform& platform, double seconds) {
+  const double start = platform.secondsSinceMidnight();
+  for (;;) {
+    double elapsed = platform.secondsSinceMidnight() - start;
+    if (elapsed < 0) elapsed += 86400.0;  // the pause ran over midnight
+    const double left = seconds - elapsed;
+    if (left <= 0) return;
+    if (platform.waitKey(static_cast<int>(left * 1000.0 + 0.5))) return;
+  }
+}
+
+void ShowEditorFailure(Platform& platform, std::string_view heading, std::string_view summary,
+                       const std::vector<std::string>& details) {
+  SetTextColor(platform, 7);
+  DrawEditorFrame(platform, 5);
+  platform.bell();
+  PrintHeading(platform, heading, 1, attr::kTitle);
+  PrintHeading(platform, summary, 3, attr::kBright);
+  SetTextColor(platform, attr::kBright);
+  Locate(platform, 7, 1);
+  for (const std::string& line : details) PrintLine(platform, " " + line);
+  platform.present();
+}
+
+}  // namespace bellwort

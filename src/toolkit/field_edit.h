@@ -1,0 +1,52 @@
+// What the three editors share: their screen frame and heading, the field edit by which the
+// sysop retypes a value, the typed answer of their closing questions, the short pauses a key
+// ends, and the screen that tells why an editor stopped without changing its file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace bellwort {
+
+inline constexpr int kTypingColour = 10;       // what the sysop types into a field
+inline constexpr int kAnswerColour = 11;       // answers at the closing prompts
+inline constexpr int kModeWordAttribute = 12;  // KEYLOOM's mode word
+
+// Clears the screen and draws the double frame from row 1 to bottomRow, inside left alone.
+void DrawEditorFrame(Platform& platform, int bottomRow);
+
+// A text centred on its row by the first rule; one too long for the row starts in column 1.
+void PrintHeading(Platform& platform, std::string_view text, int row, int attribute);
+
+// A field on an edit page: its row, the column its value starts in, and the width of the
+// value area that is blanked before typing.
+struct FieldPlace {
+  int row;
+  int column;
+  int width;
+};
+
+// Blanks the value area, then reads a value typed at the field in the typing colour. An
+// empty entry gives the field back its value as loaded; anything else replaces it.
+void FieldEdit(Platform& platform, const FieldPlace& place, std::string& value,
+               const std::string& loaded);
+
+// Reads one typed value at (row, column) in the given colour, with "Redo from start".
+std::string ReadEntryAt(Platform& platform, int row, int column, int colour);
+
+// The answer of a closing question counts as yes when it starts with Y or y.
+bool IsYes(std::string_view answer);
+
+// Waits up to the given seconds; a key pressed meanwhile ends the wait and is used up.
+void PauseOrKey(Platform& platform, double seconds);
+
+// Tells why an editor stops: the bell, a frame down to row 5 with the heading and a short
+// summary centred in row 3, then the detail lines from row 7 in bright white; the cursor is
+// left on the line after them.
+void ShowEditorFailure(Platform& platform, std::string_view heading, std::string_view summary,
+                       const std::vector<std::string>& details);
+
+}  // namespace bellwort
