@@ -77,12 +77,19 @@ void afterRunPrompt(Platform& platform) {
 }
 
 // The utilities that read PCBOARD.DAT run in line 12's directory; the monitor then goes
-// back to its own, line 13.
+// back to its own, line 13, also when the utility could not be started, so that it never
+// goes on working in the board's directory.
 void runInBoardDirectory(Platform& platform, const Configuration& config,
                          const std::string& commandLine) {
+  const std::string home = "CD " + config.line(config_line::kHomeDirectory);
   platform.runCommand("CD " + config.line(config_line::kUtilityDirectory));
-  platform.runCommand(commandLine);
-  platform.runCommand("CD " + config.line(config_line::kHomeDirectory));
+  try {
+    platform.runCommand(commandLine);
+  } catch (const RuntimeFailure&) {
+    platform.runCommand(home);
+    throw;
+  }
+  platform.runCommand(home);
 }
 
 void editMenuDefinition(Platform& platform, ProgramValues& values) {

@@ -299,6 +299,20 @@ TEST(LaunchUtility, FilerLeavesItsScreenUntilAKey) {
   EXPECT_TRUE(board.fake.keys.empty());
 }
 
+TEST(LaunchUtility, UtilityThatCannotStartStillReturnsToTheHomeDirectory) {
+  for (int result : {kCtrlF4, kCtrlF8, kCtrlF10}) {
+    Board board;
+    board.fake.commands.onCommand = [](const std::string&) {
+      throw RuntimeFailure(2, "cannot start");
+    };
+    board.fake.keys.type("/fast\r\r");
+    EXPECT_THROW(board.launch(result), RuntimeFailure) << result;
+    ASSERT_EQ(board.fake.commands.lines.size(), 3u) << result;
+    EXPECT_EQ(board.fake.commands.lines.back(), "CD C:\\BELLWORT") << result;
+    EXPECT_EQ(board.directory(), "BELLWORT") << result;
+  }
+}
+
 std::string ConfigurationFile(const std::string& line3, const std::string& line8) {
   std::string bytes;
   for (int i = 1; i <= 14; ++i) {
