@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "monitor/core/reload.h"
 #include "monitor/launcher/typed_parameters.h"
-#include "settings/caller_list.h"
 #include "toolkit/basic_rules.h"
 #include "toolkit/console.h"
 #include "toolkit/failure.h"
@@ -98,29 +98,10 @@ void editMenuDefinition(Platform& platform, ProgramValues& values) {
   ClearScreen(platform);
 }
 
-// The caller search keeps its switch: a list read again is searched only if the search was
-// on, while a line 8 that names no list switches it off.
-void reloadAfterConfigurationEditor(Platform& platform, ProgramValues& values) {
-  ReadConfiguration(platform, values.config);
-  const std::string& listName = values.config.line(config_line::kCallerSearchList);
-  if (listName.size() <= 3) {
-    values.callerSearchSwitch = -1;
-    return;
-  }
-  const CallerList list = ReadCallerList(platform, listName);
-  for (std::size_t i = 0; i < list.linesRead; ++i) {
-    values.workingList[i] = list.names[i];
-    values.displayList[i] = list.names[i];
-  }
-  if (!list.complete()) {
-    throw RuntimeFailure(dos_error::kReadFault, "the caller search list ends before name 10");
-  }
-}
-
 void editConfiguration(Platform& platform, ProgramValues& values) {
   ClearScreen(platform);
   platform.runCommand("SETWELL");
-  reloadAfterConfigurationEditor(platform, values);
+  ReloadConfiguration(platform, values);
   ClearScreen(platform);
 }
 

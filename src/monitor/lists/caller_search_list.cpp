@@ -2,8 +2,8 @@
 // seen on a node, the pending search name, and F1 to edit the list with FINDLST.
 #include <string>
 
+#include "monitor/core/reload.h"
 #include "monitor/lists/lists.h"
-#include "settings/caller_list.h"
 #include "toolkit/console.h"
 #include "toolkit/failure.h"
 #include "toolkit/screen.h"
@@ -37,20 +37,6 @@ void drawCallerList(Platform& platform, const ProgramValues& values) {
   PrintCentred(video, "[ Press F1 To Edit Callers List Or Any Key To Continue ]", 17, attr::kTitle);
 }
 
-// Both copies are filled afresh, which clears every found mark; the caller search keeps its
-// switch, so a search that is off stays off.
-void rereadCallerList(Platform& platform, ProgramValues& values) {
-  const std::string& fileName = values.config.line(config_line::kCallerSearchList);
-  const CallerList list = ReadCallerList(platform, fileName);
-  for (std::size_t i = 0; i < list.linesRead; ++i) {
-    values.workingList[i] = list.names[i];
-    values.displayList[i] = list.names[i];
-  }
-  if (!list.complete()) {
-    throw RuntimeFailure(0, "the caller search list " + fileName + " holds fewer than ten names");
-  }
-}
-
 }  // namespace
 
 void ShowCallerSearchList(Platform& platform, ProgramValues& values) {
@@ -59,7 +45,8 @@ void ShowCallerSearchList(Platform& platform, ProgramValues& values) {
     if (!platform.waitKey().isScan(keys::kF1)) return;
     ClearScreen(platform);
     platform.runCommand("FINDLST");
-    rereadCallerList(platform, values);
+    // Both copies are filled afresh, which clears every found mark; the search switch stays.
+    ReloadCallerSearchList(platform, values);
   }
 }
 
