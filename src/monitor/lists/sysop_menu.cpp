@@ -1,8 +1,86 @@
+// The sysop's own key menu (F8): twenty keys, F1 to F10 and ALT F1 to ALT F10, read afresh
+// from the menu definition file each time the menu opens; a key with a command line runs it.
+#include <string>
+
 #include "monitor/lists/lists.h"
+#include "settings/menu_definition.h"
+#include "toolkit/console.h"
+#include "toolkit/failure.h"
+#include "toolkit/screen.h"
 
 namespace bellwort {
 
-// Waits for the menu definition file reader; returns straight to the node monitor meanwhile.
-void ShowSysopMenu(Platform&, ProgramValues&) {}
+namespace {
+
+struct KeyLine {
+  const char* label;
+  int row;
+  int column;
+};
+
+// Keys 1 to 20, in the order their lines are written: the left column, then the right one,
+// whose lines cover whatever a long left-column text ran on into.
+constexpr KeyLine kKeyLines[kMenuKeys] = {
+    {"F1  - ", 3, 3},       {"F2  - ", 5, 3},       {"F3  - ", 7, 3},       {"F4  - ", 9, 3},
+    {"F5  - ", 11, 3},      {"F6  - ", 13, 3},      {"F7  - ", 15, 3},      {"F8  - ", 17, 3},
+    {"F9  - ", 19, 3},      {"F10 - ", 21, 3},      {"ALT F1  - ", 3, 40},  {"ALT F2  - ", 5, 40},
+    {"ALT F3  - ", 7, 40},  {"ALT F4  - ", 9, 40},  {"ALT F5  - ", 11, 40}, {"ALT F6  - ", 13, 40},
+    {"ALT F7  - ", 15, 40}, {"ALT F8  - ", 17, 40}, {"ALT F9  - ", 19, 40}, {"ALT F10 - ", 21, 40},
+};
+
+std::string withoutOuterBlanks(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void drawMenu(Platform& platform, const MenuDefinition& menu) {
+  VideoMemory& video = platform.video();
+  ClearScreen(platform);
+  DrawBox(video, attr::kClear, 2, attr::kFrame, 0, 1, 1, 23, 80);
+  // A title of blanks is still a title: it shows as "[  ]" with nothing inside.
+  if (!menu.title.empty()) {
+    PrintCentred(video, "[ " + withoutOuterBlanks(menu.title) + " ]", 1, attr::kTitle);
+  }
+  PrintCentred(video, "[ Press Esc Or Other Defined Key ]", 23, attr::kTitle);
+  for (int key = 1; key <= kMenuKeys; ++key) {
+    const KeyLine& line = kKeyLines[key - 1];
+    PrintAt(video, line.label + menu.entry(key).definition, 0, line.row, line.column, attr::kBody);
+  }
+}
+
+// The menu key a key stands for (1 to 20), 0 for none.
+int menuKey(const Key& key) {
+  if (!key.isExtended()) return 0;
+  if (key.scan >= keys::kF1 && key.scan < keys::kF1 + 10) return key.scan - keys::kF1 + 1;
+  if (key.scan >= keys::kAltF1 && key.scan < keys::kAltF1 + 10) {
+    return key.scan - keys::kAltF1 + 11;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void ShowSysopMenu(Platform& platform, ProgramValues& values) {
+  const std::string& fileName = values.config.line(config_line::kMenuDefinitionFile);
+  const MenuDefinition menu = ReadMenuDefinition(platform, fileName);
+  if (!menu.complete()) {
+    throw RuntimeFailure(dos_error::kReadFault,
+                         "the menu definition file " + fileName + " ends before its 41st line");
+  }
+  for (;;) {
+    drawMenu(platform, menu);
+    const Key key = platform.waitKey();
+    if (key.is(27)) return;
+    const int k = menuKey(key);
+    if (k == 0) continue;
+    ClearScreen(platform);
+    const std::string& command = menu.entry(k).command;
+    if (command.empty()) continue;
+    // What the command leaves on the screen is covered by the node monitor at once.
+    platform.runCommand(command);
+    return;
+  }
+}
 
 }  // namespace bellwort
