@@ -70,9 +70,10 @@ void drawListScreen(Platform& platform) {
 }
 
 // Shows the list page by page; true when the sysop asks for the printout at its end.
-bool listSecurityLevels(Platform& platform, const std::vector<std::string>& lines) {
+bool listSecurityLevels(Platform& platform, std::string_view fileName) {
   VideoMemory& video = platform.video();
   drawListScreen(platform);
+  const std::vector<std::string> lines = ReadTextLines(platform, fileName);
   int row = kFirstRow - 1;
   for (const std::string& line : lines) {
     ++row;
@@ -160,7 +161,7 @@ std::vector<std::string> SecurityLevelPrintout(const std::vector<std::string>& f
 
 void ShowSecurityLevels(Platform& platform, ProgramValues& values) {
   const std::string fileName = values.config.line(config_line::kSecurityLevelFile);
-  if (!listSecurityLevels(platform, ReadTextLines(platform, fileName))) return;
+  if (!listSecurityLevels(platform, fileName)) return;
   // Only while the printout runs does a failure lead to the printer error screen; any
   // failure before or after it goes to the monitor's general handling.
   for (;;) {
