@@ -31,4 +31,20 @@ inline std::string CallerListText(int count, const std::string& stem = "NAME ") 
   return text;
 }
 
+// A USERNET.DAT of idle nodes, with callers on some: the 53-byte records of status code,
+// node active field, caller name and city, each blank-padded.
+inline std::string NodeStatusFile(int nodes, const std::map<int, std::string>& callers = {}) {
+  const auto padded = [](std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+  };
+  std::string bytes;
+  for (int n = 1; n <= nodes; ++n) {
+    const auto caller = callers.find(n);
+    bytes += caller == callers.end() ? padded("  01", 53)
+                                     : "O 01" + padded(caller->second, 25) + padded("BOSTON", 24);
+  }
+  return bytes;
+}
+
 }  // namespace bellwort::testing
