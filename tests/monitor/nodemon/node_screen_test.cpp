@@ -111,11 +111,17 @@ TEST(NodeMonitorLayout, ThumbPositions) {
   } cases[] = {
       {1, 18, 40, 1},    // 0.475 gives 0, raised to 1
       {40, 18, 40, 19},  // the last node always puts it at the bottom
-      {39, 18, 40, 19}, {21, 18, 40, 10}, {20, 18, 40, 9},  // 19/40 in single precision is a little
-                                                            // under 0.475
-      {91, 18, 266, 7},                                     // and 19/266 a little over, past 6.5
-      {5, 18, 38, 2},  // 2.5 exactly: halves go to the even number
-      {3, 18, 38, 2},   {18, 18, 18, 19}, {1, 18, 18, 1},  {60, 43, 99, 27}, {98, 43, 99, 44},
+      {39, 18, 40, 19},
+      {21, 18, 40, 10},
+      {20, 18, 40, 9},   // 19/40 in single precision is a little
+                         // under 0.475
+      {91, 18, 266, 7},  // and 19/266 a little over, past 6.5
+      {5, 18, 38, 2},    // 2.5 exactly: halves go to the even number
+      {3, 18, 38, 2},
+      {18, 18, 18, 19},
+      {1, 18, 18, 1},
+      {60, 43, 99, 27},
+      {98, 43, 99, 44},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ThumbPosition(c.selected, c.window, c.nodes), c.position)
