@@ -1,0 +1,208 @@
+#include "findlst/findlst.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/configuration.h"
+#include "settings/caller_list.h"
+#include "toolkit/basic_rules.h"
+#include "toolkit/console.h"
+#include "toolkit/failure.h"
+#include "toolkit/field_edit.h"
+#include "toolkit/screen.h"
+#include "toolkit/text_file.h"
+
+namespace bellwort {
+
+namespace {
+
+constexpr int kValueColumn = 21;
+constexpr int kValueWidth = 35;
+constexpr const char* kHeading = "[ FINDLST v1.0 Bellwort Caller Search Editor ]";
+constexpr const char* kFooter = "[ ESC To Save Data Or SHIFT F1 For Help ]";
+constexpr const char* kClosing = "[ Closing Routine ]";
+constexpr const char* kFailureHeading = "[ FINDLST v1.0 Error ]";
+
+int nameRow(int k) {
+  return 2 * k + 1;
+}
+
+std::string label(int k) {
+  const std::string number = NumberText(k);
+  return FitWidth("F" + number, 4) + FitWidth("Name # " + number, 10) + "- ";
+}
+
+// Line 8 of BELLWORT.CFG, or none after telling the sysop why it cannot be had.
+std::optional<std::string> ReadListPath(Platform& platform) {
+  std::vector<std::string> lines;
+  try {
+    lines = ReadTextLines(platform, kConfigurationFileName, config_line::kCallerSearchList);
+  } catch (const RuntimeFailure& failure) {
+    ShowEditorFailure(
+        platform, kFailureHeading, " BELLWORT.CFG Cannot Be Read ",
+        {std::string("BELLWORT.CFG in this directory: ") + failure.what() + " (DOS error " +
+             NumberText(failure.dosError()) + ").",
+         "Line 8 of BELLWORT.CFG names the caller search list; run SETWELL to make the file."});
+    return std::nullopt;
+  }
+  if (lines.size() < static_cast<std::size_t>(config_line::kCallerSearchList)) {
+    ShowEditorFailure(platform, kFailureHeading, " BELLWORT.CFG Is Incomplete ",
+                      {"BELLWORT.CFG holds " + NumberText(static_cast<std::int64_t>(lines.size())) +
+                           " lines; line 8 names the caller search list.",
+                       "Nothing was changed. Run SETWELL to complete it."});
+    return std::nullopt;
+  }
+  const std::string& path = lines.back();
+  if (path.empty()) {
+    ShowEditorFailure(platform, kFailureHeading, " No Caller Search List Is Named ",
+                      {"Line 8 of BELLWORT.CFG is empty; it must name the caller search list.",
+                       "Nothing was changed. Run SETWELL to set it."});
+    return std::nullopt;
+  }
+  return path;
+}
+
+class CallerListEditor {
+ public:
+  CallerListEditor(Platform& platform, std::string path)
+      : platform_(platform), video_(platform.video()), path_(std::move(path)) {}
+
+  int run() {
+    if (!buildPage()) return 1;
+    for (;;) {
+      const Key key = platform_.waitKey();
+      if (key.is(27)) return close();
+      if (key.isExtended() && key.scan >= keys::kF1 && key.scan < keys::kF1 + kCallerListNames) {
+        const int k = key.scan - keys::kF1 + 1;
+        FieldEdit(platform_, {nameRow(k), kValueColumn, kValueWidth}, names_[k - 1],
+                  loaded_[k - 1]);
+        showNames();
+        continue;
+      }
+      if (key.isScan(keys::kShiftF1)) showHelp();
+      if (!buildPage()) return 1;
+    }
+  }
+
+ private:
+  // Draws the page and reads the list again, so edits not yet saved are dropped. False when
+  // the editor must stop; the reason is then on the screen.
+  bool buildPage() {
+    bool created = false;
+    for (;;) {
+      drawPage();
+      CallerList list;
+      try {
+        list = ReadCallerList(platform_, path_);
+      } catch (const RuntimeFailure& failure) {
+        if (failure.dosError() == dos_error::kFileNotFound && !created) {
+          if (!createList()) return false;
+          created = true;
+          continue;
+        }
+        ShowEditorFailure(
+            platform_, kFailureHeading, " The Caller Search List Cannot Be Read ",
+            {path_ + ": " + failure.what() + " (DOS error " + NumberText(failure.dosError()) + ").",
+             "Nothing was changed. Line 8 of BELLWORT.CFG names this file."});
+        return false;
+      }
+      if (!list.complete()) {
+        ShowEditorFailure(
+            platform_, kFailureHeading, " The Caller Search List Is Incomplete ",
+            {path_ + " holds " + NumberText(static_cast<std::int64_t>(list.linesRead)) +
+                 " lines; a caller search list has ten.",
+             "Nothing was changed. Complete the file, or move it away to start anew."});
+        return false;
+      }
+      names_ = list.names;
+      loaded_ = list.names;
+      showNames();
+      return true;
+    }
+  }
+
+  void drawPage() {
+    DrawEditorFrame(platform_, 23);
+    PrintHeading(platform_, kHeading, 1, attr::kTitle);
+    for (int k = 1; k <= kCallerListNames; ++k) {
+      PrintAt(video_, label(k), 0, nameRow(k), 5, attr::kBright);
+    }
+    PrintHeading(platform_, kFooter, 23, attr::kTitle);
+  }
+
+  bool createList() {
+    ClearScreen(platform_);
+    SetTextColor(platform_, attr::kBright);
+    Locate(platform_, 1, 1);
+    PrintLine(platform_, " Creating A New " + path_ + " File ");
+    const WriteResult result = CreateCallerList(platform_, path_);
+    if (!result.ok) {
+      ShowEditorFailure(platform_, kFailureHeading, " The Caller Search List Could Not Be Made ",
+                        {result.message, "Line 8 of BELLWORT.CFG names this file."});
+      return false;
+    }
+    PauseOrKey(platform_, 1.0);
+    return true;
+  }
+
+  void showNames() {
+    for (int k = 1; k <= kCallerListNames; ++k) {
+      PrintAt(video_, names_[k - 1], 0, nameRow(k), kValueColumn, attr::kBody);
+    }
+  }
+
+  void showHelp() {
+    DrawEditorFrame(platform_, 9);
+    PrintHeading(platform_, "[ FINDLST v1.0 Help Screen ]", 1, attr::kTitle);
+    PrintAt(video_, "F1 - F10  -  Edit The Field You Chose", 0, 3, 21, attr::kBright);
+    PrintAt(video_, "ESC       -  Saves The Data Loaded", 0, 5, 21, attr::kBright);
+    PrintAt(video_, "SHIFT F1  -  Displays This Help Screen", 0, 7, 21, attr::kBright);
+    PrintHeading(platform_, "[ Press Any Key To Continue ]", 9, attr::kTitle);
+    platform_.waitKey();
+  }
+
+  int close() {
+    DrawEditorFrame(platform_, 5);
+    PrintHeading(platform_, kClosing, 1, attr::kTitle);
+    PrintHeading(platform_, " Do you want to save this Caller Database file ( Y / N )", 3,
+                 attr::kBright);
+    if (IsYes(ReadEntryAt(platform_, 3, 69, kAnswerColour))) {
+      DrawEditorFrame(platform_, 5);
+      PrintHeading(platform_, kClosing, 1, attr::kTitle);
+      PrintHeading(platform_, " Writing " + path_, 3, attr::kBright);
+      const WriteResult result = WriteCallerList(platform_, path_, names_);
+      if (!result.ok) {
+        ShowEditorFailure(platform_, kFailureHeading, " The Caller Search List Was Not Saved ",
+                          {result.message, "The file is as it was before; your changes are lost."});
+        return 1;
+      }
+    }
+    Locate(platform_, 7, 1);
+    SetTextColor(platform_, attr::kBright);
+    platform_.present();
+    return 0;
+  }
+
+  Platform& platform_;
+  VideoMemory& video_;
+  const std::string path_;
+  std::array<std::string, kCallerListNames> names_;
+  std::array<std::string, kCallerListNames> loaded_;  // as read when the page was built
+};
+
+}  // namespace
+
+int RunFindlst(Platform& platform) {
+  try {
+    const std::optional<std::string> path = ReadListPath(platform);
+    if (!path) return 1;
+    return CallerListEditor(platform, *path).run();
+  } catch (const RuntimeFailure& failure) {
+    ShowEditorFailure(platform, kFailureHeading, " FINDLST Stopped ",
+                      {failure.what(), "The caller search list was not changed."});
+    return 1;
+  }
+}
+
+}  // namespace bellwort

@@ -1,0 +1,293 @@
+#include "findlst/findlst.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "editor_test_support.h"
+#include "testkit/fake_platform.h"
+#include "testkit/screen_assert.h"
+
+namespace bellwort {
+namespace {
+
+using testing::Action;
+using testing::Advance;
+using testing::CharsAt;
+using testing::CrLfLines;
+using testing::FakePlatform;
+using testing::ScreenDump;
+using testing::TextAt;
+
+// A configuration whose line 8 names the list; the other lines do not matter here.
+std::string ConfigNaming(const std::string& listPath, int lines = 14) {
+  std::vector<std::string> config;
+  for (int line = 1; line <= lines; ++line) {
+    config.push_back(line == 8 ? listPath : "line " + std::to_string(line));
+  }
+  return CrLfLines(config);
+}
+
+const std::vector<std::string> kNames{
+    "JOHN SMITH", ".", "  Mary Jones ", ".", "SYSOP", ".", "\xC9ric D.", ".", ".", "last one"};
+
+std::vector<std::string> NamesWith(int k, const std::string& name) {
+  std::vector<std::string> names = kNames;
+  names[static_cast<std::size_t>(k - 1)] = name;
+  return names;
+}
+
+class FindlstTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fake.writeFile("BELLWORT.CFG", ConfigNaming("C:\\BW\\CALLERS.CAL")); }
+  void store(const std::vector<std::string>& names = kNames) {
+    fake.writeFile("BW/CALLERS.CAL", CrLfLines(names));
+  }
+  std::string file() const { return fake.readFile("BW/CALLERS.CAL"); }
+  void check(std::function<void()> look) { fake.keys.push(Action(std::move(look))); }
+  void close(const std::string& answer) {
+    fake.keys.push(keys::Escape);
+    fake.keys.type(answer + "\r");
+  }
+  int run() { return RunFindlst(fake.platform()); }
+
+  FakePlatform fake;
+};
+
+TEST_F(FindlstTest, AMissingListIsCreatedWithTenEmptySlots) {
+  std::filesystem::create_directory(fake.root() / "BW");
+  check([&] {
+    EXPECT_TRUE(TextAt(fake.video(), 1, 1, " Creating A New C:\\BW\\CALLERS.CAL File ", 15));
+    EXPECT_EQ(fake.video().cursorRow(), 2);
+  });
+  fake.keys.push(Advance{1.0});
+  check([&] {
+    for (int k = 1; k <= 10; ++k) {
+      EXPECT_TRUE(TextAt(fake.video(), 2 * k + 1, 21, ".", 11));
+      EXPECT_TRUE(CharsAt(fake.video(), 2 * k + 1, 22, std::string(34, ' ')));
+    }
+  });
+  close("y");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(file(), ".\r\n.\r\n.\r\n.\r\n.\r\n.\r\n.\r\n.\r\n.\r\n.\r\n");
+}
+
+TEST_F(FindlstTest, TheEditPage) {
+  store();
+  check([&] {
+    const VideoMemory& video = fake.video();
+    EXPECT_TRUE(TextAt(video, 1, 17, "[ FINDLST v1.0 Bellwort Caller Search Editor ]", 78));
+    EXPECT_TRUE(TextAt(video, 23, 19, "[ ESC To Save Data Or SHIFT F1 For Help ]", 78));
+    EXPECT_EQ(video.at(1, 80), (Cell{0xBB, 14}));
+    const char* labels[] = {"F1  Name # 1  - ", "F2  Name # 2  - ", "F3  Name # 3  - ",
+                            "F4  Name # 4  - ", "F5  Name # 5  - ", "F6  Name # 6  - ",
+                            "F7  Name # 7  - ", "F8  Name # 8  - ", "F9  Name # 9  - ",
+                            "F10 Name # 10 - "};
+    for (int k = 1; k <= 10; ++k) {
+      EXPECT_TRUE(TextAt(video, 2 * k + 1, 5, labels[k - 1], 15));
+      EXPECT_TRUE(TextAt(video, 2 * k + 1, 21, kNames[static_cast<std::size_t>(k - 1)], 11));
+    }
+  });
+  fake.keys.push(keys::ShiftF(1));
+  check([&] {
+    const VideoMemory& video = fake.video();
+    EXPECT_TRUE(TextAt(video, 1, 26, "[ FINDLST v1.0 Help Screen ]", 78));
+    EXPECT_TRUE(TextAt(video, 3, 21, "F1 - F10  -  Edit The Field You Chose", 15));
+    EXPECT_TRUE(TextAt(video, 5, 21, "ESC       -  Saves The Data Loaded", 15));
+    EXPECT_TRUE(TextAt(video, 7, 21, "SHIFT F1  -  Displays This Help Screen", 15));
+    EXPECT_TRUE(TextAt(video, 9, 25, "[ Press Any Key To Continue ]", 78));
+    EXPECT_EQ(video.at(9, 1), (Cell{0xC8, 14}));
+  });
+  fake.keys.push(keys::Escape);  // any key leaves the help screen
+  check([&] { EXPECT_TRUE(CharsAt(fake.video(), 3, 5, "F1  Name # 1  - ")); });
+  close("n");
+  EXPECT_EQ(run(), 0);
+}
+
+TEST_F(FindlstTest, EditsAndSaves) {
+  struct Case {
+    const char* name;
+    int k;
+    std::string typed;
+    std::string stored;
+  } cases[] = {
+      {"letters kept as typed, outer blanks dropped", 2, "  Ann van Dyke  \r", "Ann van Dyke"},
+      {"F10", 10, "Z\r", "Z"},
+      {"quoted comma kept whole", 4, "\"Smith, John\"\r", "Smith, John"},
+      {"comma refused, then a plain name", 4, "Smith, John\rJohn\r", "John"},
+      {"the empty-slot mark typed back", 1, ".\r", "."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform local;
+    local.writeFile("BELLWORT.CFG", ConfigNaming("C:\\BW\\CALLERS.CAL"));
+    local.writeFile("BW/CALLERS.CAL", CrLfLines(kNames));
+    local.keys.push(keys::F(c.k));
+    local.keys.push(Action(
+        [&] { EXPECT_TRUE(TextAt(local.video(), 2 * c.k + 1, 21, std::string(35, ' '), 0)); }));
+    local.keys.type(c.typed);
+    local.keys.push(
+        Action([&] { EXPECT_TRUE(TextAt(local.video(), 2 * c.k + 1, 21, c.stored, 11)); }));
+    local.keys.push(keys::Escape);
+    local.keys.type("y\r");
+    EXPECT_EQ(RunFindlst(local.platform()), 0);
+    EXPECT_EQ(local.readFile("BW/CALLERS.CAL"), CrLfLines(NamesWith(c.k, c.stored)));
+  }
+}
+
+TEST_F(FindlstTest, RedoFromStartShowsOnTheNextLine) {
+  store();
+  fake.keys.push(keys::F(3));
+  fake.keys.type("a,b\r");
+  check([&] { EXPECT_TRUE(TextAt(fake.video(), 8, 1, "Redo from start", 10)); });
+  fake.keys.type("\r");
+  close("y");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(file(), CrLfLines(kNames));
+}
+
+TEST_F(FindlstTest, AnyOtherKeyRebuildsFromTheFile) {
+  struct Case {
+    const char* name;
+    Key key;
+  } cases[] = {{"a letter", Key::Char('q')}, {"PageUp", keys::PageUp}, {"ALT F2", keys::AltF(2)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform local;
+    local.writeFile("BELLWORT.CFG", ConfigNaming("C:\\BW\\CALLERS.CAL"));
+    local.writeFile("BW/CALLERS.CAL", CrLfLines(kNames));
+    local.keys.push(keys::F(2));
+    local.keys.type("Someone New\r");
+    local.keys.push(c.key);
+    local.keys.push(Action([&] {
+      EXPECT_TRUE(TextAt(local.video(), 5, 21, ".", 11));
+      EXPECT_TRUE(CharsAt(local.video(), 5, 22, std::string(34, ' ')));
+    }));
+    local.keys.push(keys::Escape);
+    local.keys.type("y\r");
+    EXPECT_EQ(RunFindlst(local.platform()), 0);
+    EXPECT_EQ(local.readFile("BW/CALLERS.CAL"), CrLfLines(kNames));
+  }
+}
+
+TEST_F(FindlstTest, EnterAloneGivesBackTheNameAsLoaded) {
+  store();
+  fake.keys.push(keys::F(4));
+  fake.keys.type("\r");
+  fake.keys.push(keys::F(5));
+  fake.keys.type("NOT SYSOP\r");
+  fake.keys.push(keys::F(5));
+  fake.keys.type("\r");
+  check([&] { EXPECT_TRUE(TextAt(fake.video(), 11, 21, "SYSOP", 11)); });
+  close("y");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(file(), CrLfLines(kNames));  // names read byte for byte stay so
+}
+
+TEST_F(FindlstTest, ClosingQuestionAndItsAnswers) {
+  struct Case {
+    std::string answer;
+    bool saves;
+  } cases[] = {{"y", true}, {"Y", true}, {"n", false}, {"", false}, {"no", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("answer [" + c.answer + "]");
+    FakePlatform local;
+    local.writeFile("BELLWORT.CFG", ConfigNaming("C:\\BW\\CALLERS.CAL"));
+    local.writeFile("BW/CALLERS.CAL", CrLfLines(kNames));
+    local.keys.push(keys::F(2));
+    local.keys.type("NEW NAME\r");
+    local.keys.push(keys::Escape);
+    local.keys.push(Action([&] {
+      const VideoMemory& video = local.video();
+      EXPECT_TRUE(TextAt(video, 1, 30, "[ Closing Routine ]", 78));
+      EXPECT_TRUE(
+          TextAt(video, 3, 12, " Do you want to save this Caller Database file ( Y / N )", 15));
+      EXPECT_EQ(video.cursorColumn(), 69);
+    }));
+    local.keys.type(c.answer + "\r");
+    EXPECT_EQ(RunFindlst(local.platform()), 0);
+    EXPECT_EQ(local.readFile("BW/CALLERS.CAL"),
+              CrLfLines(c.saves ? NamesWith(2, "NEW NAME") : kNames));
+    EXPECT_EQ(c.saves,
+              static_cast<bool>(TextAt(local.video(), 3, 27, " Writing C:\\BW\\CALLERS.CAL", 15)))
+        << ScreenDump(local.video(), 5);
+    EXPECT_EQ(local.video().cursorRow(), 7);
+    EXPECT_EQ(local.video().textAttribute(), 15);
+  }
+}
+
+TEST_F(FindlstTest, ASaveKeepsOnlyTheFirstTenLines) {
+  std::vector<std::string> names = kNames;
+  names.push_back("eleven");
+  names.push_back("twelve");
+  store(names);
+  close("y");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(file(), CrLfLines(kNames));
+}
+
+TEST_F(FindlstTest, WhatItCannotUseItLeavesAlone) {
+  struct Case {
+    const char* name;
+    std::function<void(FakePlatform&)> prepare;
+    const char* summary;
+  } cases[] = {
+      {"no BELLWORT.CFG",
+       [](FakePlatform& f) { std::filesystem::remove(f.root() / "BELLWORT.CFG"); },
+       " BELLWORT.CFG Cannot Be Read "},
+      {"BELLWORT.CFG of seven lines",
+       [](FakePlatform& f) { f.writeFile("BELLWORT.CFG", ConfigNaming("x", 7)); },
+       " BELLWORT.CFG Is Incomplete "},
+      {"line 8 empty", [](FakePlatform& f) { f.writeFile("BELLWORT.CFG", ConfigNaming("")); },
+       " No Caller Search List Is Named "},
+      {"a list of nine names",
+       [](FakePlatform& f) {
+         f.writeFile("BW/CALLERS.CAL",
+                     CrLfLines(std::vector<std::string>(kNames.begin(), kNames.end() - 1)));
+       },
+       " The Caller Search List Is Incomplete "},
+      {"a folder that is not there",
+       [](FakePlatform& f) { f.writeFile("BELLWORT.CFG", ConfigNaming("C:\\NONE\\X.CAL")); },
+       " The Caller Search List Cannot Be Read "},
+      {"a drive that is not there",
+       [](FakePlatform& f) { f.writeFile("BELLWORT.CFG", ConfigNaming("Q:\\X.CAL")); },
+       " The Caller Search List Cannot Be Read "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform local;
+    local.writeFile("BELLWORT.CFG", ConfigNaming("C:\\BW\\CALLERS.CAL"));
+    std::filesystem::create_directory(local.root() / "BW");
+    c.prepare(local);
+    const bool hadList = local.fileExists("BW/CALLERS.CAL");
+    const std::string before = hadList ? local.readFile("BW/CALLERS.CAL") : "";
+    EXPECT_EQ(RunFindlst(local.platform()), 1);
+    const int column = (80 - static_cast<int>(std::string(c.summary).size())) / 2;
+    EXPECT_TRUE(TextAt(local.video(), 3, column, c.summary, 15)) << ScreenDump(local.video());
+    EXPECT_TRUE(TextAt(local.video(), 1, 29, "[ FINDLST v1.0 Error ]", 78));
+    EXPECT_EQ(local.fileExists("BW/CALLERS.CAL"), hadList);
+    if (hadList) {
+      EXPECT_EQ(local.readFile("BW/CALLERS.CAL"), before);
+    }
+    EXPECT_FALSE(local.fileExists("NONE"));
+  }
+}
+
+TEST_F(FindlstTest, AFailedSaveLeavesTheOldFileAndSaysSo) {
+  store();
+  std::optional<testing::FileSizeLimit> diskFull;
+  fake.keys.push(keys::F(1));
+  fake.keys.type("NEW\r");
+  fake.keys.push(keys::Escape);
+  check([&] { diskFull.emplace(); });
+  fake.keys.type("y\r");
+  EXPECT_EQ(run(), 1);
+  diskFull.reset();
+  EXPECT_EQ(file(), CrLfLines(kNames));
+  EXPECT_TRUE(CharsAt(fake.video(), 3, 21, " The Caller Search List Was Not Saved "))
+      << ScreenDump(fake.video());
+  EXPECT_TRUE(CharsAt(fake.video(), 7, 1, " cannot write C:\\BW\\CALLERS.CAL: File too large"));
+}
+
+}  // namespace
+}  // namespace bellwort
