@@ -1,0 +1,341 @@
+// The key decoder against the byte sequences real terminals send.
+#include "platform/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace bellwort {
+namespace {
+
+std::vector<Key> Decode(const std::string& bytes, bool byteByByte = false) {
+  KeyDecoder decoder;
+  if (byteByByte) {
+    for (char c : bytes) decoder.feed(std::string(1, c));
+  } else {
+    decoder.feed(bytes);
+  }
+  decoder.endOfInput();
+  std::vector<Key> keys;
+  while (auto key = decoder.next()) keys.push_back(*key);
+  return keys;
+}
+
+std::string Describe(const std::vector<Key>& keys) {
+  std::string out;
+  for (const Key& key : keys) {
+    out += key.isExtended() ? "0/" + std::to_string(key.scan) : std::to_string(key.character);
+    out += ' ';
+  }
+  return out;
+}
+
+struct KeyCase {
+  const char* terminal;
+  const char* key;
+  std::string bytes;
+  Key expected;
+};
+
+const std::string E = "\x1b";
+
+// Sequences as each terminal sends them (terminfo entries and captures of the real programs).
+const std::vector<KeyCase>& TerminalCases() {
+  static const std::vector<KeyCase> cases = {
+      // xterm (VTE, Alacritty, foot and Windows Terminal send the same)
+      {"xterm", "F1", E + "OP", keys::F(1)},
+      {"xterm", "F2", E + "OQ", keys::F(2)},
+      {"xterm", "F3", E + "OR", keys::F(3)},
+      {"xterm", "F4", E + "OS", keys::F(4)},
+      {"xterm", "F5", E + "[15~", keys::F(5)},
+      {"xterm", "F6", E + "[17~", keys::F(6)},
+      {"xterm", "F7", E + "[18~", keys::F(7)},
+      {"xterm", "F8", E + "[19~", keys::F(8)},
+      {"xterm", "F9", E + "[20~", keys::F(9)},
+      {"xterm", "F10", E + "[21~", keys::F(10)},
+      {"xterm", "Shift+F1", E + "[1;2P", keys::ShiftF(1)},
+      {"xterm", "Shift+F4", E + "[1;2S", keys::ShiftF(4)},
+      {"xterm", "Shift+F5", E + "[15;2~", keys::ShiftF(5)},
+      {"xterm", "Shift+F10", E + "[21;2~", keys::ShiftF(10)},
+      {"xterm", "Alt+F1", E + "[1;3P", keys::AltF(1)},
+      {"xterm", "Alt+F10", E + "[21;3~", keys::AltF(10)},
+      {"xterm", "Ctrl+F1", E + "[1;5P", keys::CtrlF(1)},
+      {"xterm", "Ctrl+F5", E + "[15;5~", keys::CtrlF(5)},
+      {"xterm", "Ctrl+F10", E + "[21;5~", keys::CtrlF(10)},
+      {"xterm", "Ctrl+Shift+F2 (Ctrl wins)", E + "[1;6Q", keys::CtrlF(2)},
+      {"xterm", "Alt+Shift+F6 (Alt wins)", E + "[17;4~", keys::AltF(6)},
+      {"xterm", "Ctrl+Alt+F7 (Alt wins)", E + "[18;7~", keys::AltF(7)},
+      {"xterm", "Ctrl+Alt+Shift+F3", E + "[1;8R", keys::AltF(3)},
+      {"xterm", "Up", E + "[A", keys::Up},
+      {"xterm", "Down", E + "[B", keys::Down},
+      {"xterm", "Right", E + "[C", Key::Extended(keys::kRight)},
+      {"xterm", "Left", E + "[D", Key::Extended(keys::kLeft)},
+      {"xterm", "Home", E + "[H", keys::Home},
+      {"xterm", "End", E + "[F", keys::End},
+      {"xterm", "Up (cursor keys mode)", E + "OA", keys::Up},
+      {"xterm", "Home (cursor keys mode)", E + "OH", keys::Home},
+      {"xterm", "End (cursor keys mode)", E + "OF", keys::End},
+      {"xterm", "PgUp", E + "[5~", keys::PageUp},
+      {"xterm", "PgDn", E + "[6~", keys::PageDown},
+      {"xterm", "Shift+Up", E + "[1;2A", keys::Up},
+      {"xterm", "Ctrl+Home", E + "[1;5H", Key::Extended(119)},
+      {"xterm", "Ctrl+End", E + "[1;5F", Key::Extended(117)},
+      {"xterm", "Ctrl+PgUp", E + "[5;5~", Key::Extended(132)},
+      {"xterm", "Alt+PgDn", E + "[6;3~", Key::Extended(161)},
+      {"xterm", "Alt+Down", E + "[1;3B", Key::Extended(160)},
+      {"xterm", "Delete", E + "[3~", Key::Extended(keys::kDelete)},
+      {"xterm", "Insert", E + "[2~", Key::Extended(keys::kInsert)},
+      {"xterm", "Shift+Tab", E + "[Z", Key::Extended(15)},
+      // GNOME Terminal and other VTE terminals
+      {"VTE", "F1", E + "OP", keys::F(1)},
+      {"VTE", "F9", E + "[20~", keys::F(9)},
+      {"VTE", "Shift+F3", E + "[1;2R", keys::ShiftF(3)},
+      {"VTE", "Ctrl+F8", E + "[19;5~", keys::CtrlF(8)},
+      {"VTE", "Alt+F4", E + "[1;3S", keys::AltF(4)},
+      {"VTE", "Home", E + "[H", keys::Home},
+      {"VTE", "End", E + "[F", keys::End},
+      // kitty: modified F1-F4 as CSI 1;m P..S, F3 also as CSI 13 ~ with a modifier
+      {"kitty", "F1", E + "OP", keys::F(1)},
+      {"kitty", "F5", E + "[15~", keys::F(5)},
+      {"kitty", "Shift+F1", E + "[1;2P", keys::ShiftF(1)},
+      {"kitty", "Shift+F3", E + "[13;2~", keys::ShiftF(3)},
+      {"kitty", "Ctrl+F10", E + "[21;5~", keys::CtrlF(10)},
+      {"kitty", "Alt+F2", E + "[1;3Q", keys::AltF(2)},
+      {"kitty", "PgDn", E + "[6~", keys::PageDown},
+      // konsole: SS3 carries the modifier for F1-F4
+      {"konsole", "F2", E + "OQ", keys::F(2)},
+      {"konsole", "Shift+F1", E + "O2P", keys::ShiftF(1)},
+      {"konsole", "Alt+F3", E + "O3R", keys::AltF(3)},
+      {"konsole", "Ctrl+F4", E + "O5S", keys::CtrlF(4)},
+      {"konsole", "Shift+F7", E + "[18;2~", keys::ShiftF(7)},
+      {"konsole", "Home", E + "OH", keys::Home},
+      {"konsole", "End", E + "OF", keys::End},
+      // tmux panes
+      {"tmux", "F1", E + "OP", keys::F(1)},
+      {"tmux", "F10", E + "[21~", keys::F(10)},
+      {"tmux", "Shift+F1", E + "[1;2P", keys::ShiftF(1)},
+      {"tmux", "Ctrl+F5", E + "[15;5~", keys::CtrlF(5)},
+      {"tmux", "Alt+F9", E + "[20;3~", keys::AltF(9)},
+      {"tmux", "Home", E + "[1~", keys::Home},
+      {"tmux", "End", E + "[4~", keys::End},
+      {"tmux", "PgUp", E + "[5~", keys::PageUp},
+      {"tmux", "Up", E + "OA", keys::Up},
+      // rxvt / urxvt: F1-F4 as 11~..14~, Shift as F11-F20, ^ for Ctrl, @ for Ctrl+Shift,
+      // ESC before the sequence for Alt
+      {"rxvt", "F1", E + "[11~", keys::F(1)},
+      {"rxvt", "F2", E + "[12~", keys::F(2)},
+      {"rxvt", "F3", E + "[13~", keys::F(3)},
+      {"rxvt", "F4", E + "[14~", keys::F(4)},
+      {"rxvt", "F5", E + "[15~", keys::F(5)},
+      {"rxvt", "F10", E + "[21~", keys::F(10)},
+      {"rxvt", "Shift+F1", E + "[23~", keys::ShiftF(1)},
+      {"rxvt", "Shift+F2", E + "[24~", keys::ShiftF(2)},
+      {"rxvt", "Shift+F3", E + "[25~", keys::ShiftF(3)},
+      {"rxvt", "Shift+F4", E + "[26~", keys::ShiftF(4)},
+      {"rxvt", "Shift+F5", E + "[28~", keys::ShiftF(5)},
+      {"rxvt", "Shift+F6", E + "[29~", keys::ShiftF(6)},
+      {"rxvt", "Shift+F7", E + "[31~", keys::ShiftF(7)},
+      {"rxvt", "Shift+F8", E + "[32~", keys::ShiftF(8)},
+      {"rxvt", "Shift+F9", E + "[33~", keys::ShiftF(9)},
+      {"rxvt", "Shift+F10", E + "[34~", keys::ShiftF(10)},
+      {"rxvt", "Ctrl+F1", E + "[11^", keys::CtrlF(1)},
+      {"rxvt", "Ctrl+F10", E + "[21^", keys::CtrlF(10)},
+      {"rxvt", "Ctrl+Shift+F1", E + "[23^", keys::CtrlF(1)},
+      {"rxvt", "Ctrl+Shift+F2 (@ form)", E + "[12@", keys::CtrlF(2)},
+      {"rxvt", "Alt+F1", E + E + "[11~", keys::AltF(1)},
+      {"rxvt", "Alt+F10", E + E + "[21~", keys::AltF(10)},
+      {"rxvt", "Alt+Ctrl+F5", E + E + "[15^", keys::AltF(5)},
+      {"rxvt", "Home", E + "[7~", keys::Home},
+      {"rxvt", "End", E + "[8~", keys::End},
+      {"rxvt", "Shift+Home", E + "[7$", keys::Home},
+      {"rxvt", "Ctrl+Home", E + "[7^", Key::Extended(119)},
+      {"rxvt", "Shift+Up", E + "[a", keys::Up},
+      {"rxvt", "Ctrl+Down", E + "Ob", Key::Extended(145)},
+      {"rxvt", "Alt+Up", E + E + "[A", Key::Extended(152)},
+      {"rxvt", "PgUp", E + "[5~", keys::PageUp},
+      // PuTTY in its default (ESC [n~) mode
+      {"PuTTY", "F1", E + "[11~", keys::F(1)},
+      {"PuTTY", "F4", E + "[14~", keys::F(4)},
+      {"PuTTY", "F6", E + "[17~", keys::F(6)},
+      {"PuTTY", "Shift+F1", E + "[23~", keys::ShiftF(1)},
+      {"PuTTY", "Shift+F10", E + "[34~", keys::ShiftF(10)},
+      {"PuTTY", "Alt+F2", E + E + "[12~", keys::AltF(2)},
+      {"PuTTY", "Home", E + "[1~", keys::Home},
+      {"PuTTY", "End", E + "[4~", keys::End},
+      {"PuTTY", "PgDn", E + "[6~", keys::PageDown},
+      {"PuTTY", "Down", E + "[B", keys::Down},
+      {"PuTTY", "Ctrl+Up (application form)", E + "OA", keys::Up},
+      // The Linux console
+      {"linux", "F1", E + "[[A", keys::F(1)},
+      {"linux", "F2", E + "[[B", keys::F(2)},
+      {"linux", "F3", E + "[[C", keys::F(3)},
+      {"linux", "F4", E + "[[D", keys::F(4)},
+      {"linux", "F5", E + "[[E", keys::F(5)},
+      {"linux", "F6", E + "[17~", keys::F(6)},
+      {"linux", "F10", E + "[21~", keys::F(10)},
+      {"linux", "Shift+F1", E + "[23~", keys::ShiftF(1)},
+      {"linux", "Shift+F5", E + "[28~", keys::ShiftF(5)},
+      {"linux", "Shift+F10", E + "[34~", keys::ShiftF(10)},
+      {"linux", "Alt+F1 (meta sends escape)", E + E + "[[A", keys::AltF(1)},
+      {"linux", "Home", E + "[1~", keys::Home},
+      {"linux", "End", E + "[4~", keys::End},
+      {"linux", "PgUp", E + "[5~", keys::PageUp},
+      {"linux", "PgDn", E + "[6~", keys::PageDown},
+      {"linux", "Left", E + "[D", Key::Extended(keys::kLeft)},
+  };
+  return cases;
+}
+
+TEST(KeyDecoder, DecodesEachTerminalsFunctionAndNavigationKeys) {
+  for (const KeyCase& c : TerminalCases()) {
+    EXPECT_EQ(Describe(Decode(c.bytes)), Describe({c.expected})) << c.terminal << " " << c.key;
+  }
+}
+
+TEST(KeyDecoder, SequencesSplitAcrossReadsDecodeTheSame) {
+  std::string all;
+  std::vector<Key> expected;
+  for (const KeyCase& c : TerminalCases()) {
+    EXPECT_EQ(Describe(Decode(c.bytes, true)), Describe({c.expected}))
+        << c.terminal << " " << c.key << " fed byte by byte";
+    all += c.bytes;
+    expected.push_back(c.expected);
+  }
+  // Back to back, as a burst of keys arrives, whole and byte by byte.
+  EXPECT_EQ(Describe(Decode(all)), Describe(expected));
+  EXPECT_EQ(Describe(Decode(all, true)), Describe(expected));
+}
+
+TEST(KeyDecoder, EveryFunctionKeyWithEveryModifierInTheXtermForm) {
+  const std::vector<std::string> unmodified = {"OP",   "OQ",   "OR",   "OS",   "[15~",
+                                               "[17~", "[18~", "[19~", "[20~", "[21~"};
+  const std::vector<std::string> numbers = {"", "", "", "", "15", "17", "18", "19", "20", "21"};
+  struct Modifier {
+    int parameter;
+    std::uint8_t firstCode;
+  };
+  const std::vector<Modifier> modifiers = {{2, 84}, {5, 94}, {3, 104}, {6, 94}, {4, 104}};
+  for (int n = 1; n <= 10; ++n) {
+    const auto i = static_cast<std::size_t>(n - 1);
+    EXPECT_EQ(Decode(E + unmodified[i]), std::vector<Key>{keys::F(n)}) << "F" << n;
+    for (const Modifier& m : modifiers) {
+      const std::string parameter = std::to_string(m.parameter);
+      const std::string bytes = n <= 4 ? E + "[1;" + parameter + std::string(1, "PQRS"[i])
+                                       : E + "[" + numbers[i] + ";" + parameter + "~";
+      const Key expected = Key::Extended(static_cast<std::uint8_t>(m.firstCode + n - 1));
+      EXPECT_EQ(Decode(bytes), std::vector<Key>{expected}) << "F" << n << " m=" << m.parameter;
+    }
+  }
+}
+
+struct TextCase {
+  const char* what;
+  std::string bytes;
+  std::vector<Key> expected;
+};
+
+TEST(KeyDecoder, TypedKeysEscapeAltAndPastedText) {
+  const std::vector<TextCase> cases = {
+      {"printable ASCII",
+       "aZ 9~",
+       {Key::Char('a'), Key::Char('Z'), Key::Char(' '), Key::Char('9'), Key::Char('~')}},
+      {"CR is Enter", "\r", {keys::Enter}},
+      {"LF is Enter", "\n", {keys::Enter}},
+      {"CR LF is one Enter", "\r\n", {keys::Enter}},
+      {"two CRs are two Enters", "\r\r", {keys::Enter, keys::Enter}},
+      {"DEL is Backspace", "\x7f", {keys::Backspace}},
+      {"^H is Backspace", "\b", {keys::Backspace}},
+      {"Tab", "\t", {keys::Tab}},
+      {"Ctrl+A stays a character", "\x01", {Key::Char(1)}},
+      {"NUL carries no key", std::string("\r\0x", 3), {keys::Enter, Key::Char('x')}},
+      {"lone ESC after the wait", E, {keys::Escape}},
+      {"ESC ESC is two ESC keys", E + E, {keys::Escape, keys::Escape}},
+      {"three ESCs", E + E + E, {keys::Escape, keys::Escape, keys::Escape}},
+      {"ESC ESC then a letter", E + E + "x", {keys::Escape, Key::Extended(45)}},
+      {"Alt+x", E + "x", {Key::Extended(45)}},
+      {"Alt+X", E + "X", {Key::Extended(45)}},
+      {"Alt+a", E + "a", {Key::Extended(30)}},
+      {"Alt+1", E + "1", {Key::Extended(120)}},
+      {"Alt+0", E + "0", {Key::Extended(129)}},
+      {"Alt+! is Alt+1", E + "!", {Key::Extended(120)}},
+      {"Alt+=", E + "=", {Key::Extended(131)}},
+      {"Alt+[ when nothing follows", E + "[", {Key::Extended(26)}},
+      {"Alt+O when nothing follows", E + "O", {Key::Extended(24)}},
+      {"ESC then Alt+[", E + E + "[", {keys::Escape, Key::Extended(26)}},
+      {"Alt+Backspace", E + "\x7f", {Key::Extended(14)}},
+      {"Alt+Enter", E + "\r", {Key::Extended(28)}},
+      {"ESC then Ctrl+A keeps both", E + "\x01", {keys::Escape, Key::Char(1)}},
+      {"UTF-8 e acute is 0x82", "\xc3\xa9", {Key::Char(0x82)}},
+      {"UTF-8 box corner is 0xC9", "\xe2\x95\x94", {Key::Char(0xC9)}},
+      {"UTF-8 no-break space is 0xFF", "\xc2\xa0", {Key::Char(0xFF)}},
+      {"UTF-8 Greek beta is 0xE1", "\xce\xb2", {Key::Char(0xE1)}},
+      {"smiley glyph is not a control", "\xe2\x98\xba", {}},
+      {"unmappable emoji dropped",
+       "a\xf0\x9f\x98\x80"
+       "b",
+       {Key::Char('a'), Key::Char('b')}},
+      {"UTF-8 C1 control dropped",
+       "\xc2\x9b"
+       "A",
+       {Key::Char('A')}},
+      {"raw 8-bit CSI dropped",
+       "\x9b"
+       "A",
+       {Key::Char('A')}},
+      {"overlong UTF-8 dropped",
+       "\xe0\x80\xaf"
+       "b",
+       {Key::Char('b')}},
+      {"truncated UTF-8 dropped", "\xc3", {}},
+      {"unknown sequence dropped", E + "[99~x", {Key::Char('x')}},
+      {"private reply dropped", E + "[?1;2c" + "y", {Key::Char('y')}},
+      {"sequence broken by a control", E + "[1;\r", {keys::Enter}},
+      {"truncated sequence dropped", E + "[15", {}},
+      {"endless sequence dropped", E + "[" + std::string(40, '1') + "~z", {Key::Char('z')}},
+      {"bracketed paste is typed text",
+       E + "[200~ab\r\nc" + E + "[201~",
+       {Key::Char('a'), Key::Char('b'), keys::Enter, Key::Char('c')}},
+      {"pasted ESC, controls and keys are not keys",
+       E + "[200~a" + E + "[A\x01" + E + "b" + E + "[201~" + "z",
+       {Key::Char('a'), Key::Char('['), Key::Char('A'), Key::Char('b'), Key::Char('z')}},
+      {"pasted UTF-8", E + "[200~\xc3\xbc" + E + "[201~", {Key::Char(0x81)}},
+      {"lone ESC ends a paste that never ended",
+       E + "[200~ab" + E,
+       {Key::Char('a'), Key::Char('b'), keys::Escape}},
+  };
+  for (const TextCase& c : cases) {
+    EXPECT_EQ(Describe(Decode(c.bytes)), Describe(c.expected)) << c.what;
+    EXPECT_EQ(Describe(Decode(c.bytes, true)), Describe(c.expected)) << c.what << " byte by byte";
+  }
+}
+
+TEST(KeyDecoder, HoldsAPossibleSequenceUntilTheWaitIsOver) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool waiting;
+  };
+  const std::vector<Case> cases = {
+      {"lone ESC", E, true},          {"ESC [", E + "[", true},     {"ESC [ 1 5", E + "[15", true},
+      {"ESC O", E + "O", true},       {"ESC ESC", E + E, true},     {"UTF-8 lead", "\xc3", true},
+      {"whole key", E + "OP", false}, {"plain letter", "a", false}, {"Alt+x", E + "x", false},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    decoder.feed(c.bytes);
+    EXPECT_EQ(decoder.waiting(), c.waiting) << c.what;
+    EXPECT_EQ(decoder.hasKey(), !c.waiting) << c.what;
+  }
+  // The rest arriving later completes the key rather than yielding ESC.
+  KeyDecoder decoder;
+  decoder.feed(E + "[1");
+  decoder.feed("5;5");
+  EXPECT_FALSE(decoder.hasKey());
+  decoder.feed("~");
+  EXPECT_EQ(decoder.next(), keys::CtrlF(5));
+  EXPECT_FALSE(decoder.waiting());
+}
+
+}  // namespace
+}  // namespace bellwort
