@@ -5,6 +5,7 @@
 
 #include "monitor/launcher/launcher.h"
 #include "monitor/lists/lists.h"
+#include "settings/menu_definition.h"
 #include "testkit/fake_platform.h"
 #include "testkit/screen_assert.h"
 #include "toolkit/failure.h"
@@ -48,7 +49,10 @@ struct Board {
 };
 
 TEST(SysopMenu, NewMenuShowsItsDefaultsAndRunsNothing) {
-  Board board(NewMenuFile());
+  Board board("");
+  // The file exactly as the menu editor writes it for a new menu.
+  ASSERT_TRUE(CreateMenuDefinition(board.fake.platform(), "C:\\BELLWORT.DEF").ok);
+  ASSERT_EQ(board.fake.readFile("BELLWORT.DEF"), NewMenuFile());
   VideoMemory& video = board.fake.video();
   auto expectMenu = [&] {
     EXPECT_EQ(video.at(1, 1).character, 0xC9);
