@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace bellwort {
 
@@ -12,9 +13,28 @@ inline char foldLetter(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
 }
 
+// Eight bytes at a time, since a search folds every byte of the file: a byte below 128
+// whose low seven bits lie in a to z loses its 0x20 bit.
+std::uint64_t foldWord(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  const std::uint64_t heptets = word & ~kHighBits;
+  const std::uint64_t fromA = heptets + kOnes * (0x80 - 'a');
+  const std::uint64_t pastZ = heptets + kOnes * (0x80 - 'z' - 1);
+  const std::uint64_t letters = fromA & ~pastZ & ~word & kHighBits;
+  return word ^ (letters >> 2);
+}
+
 void foldInto(std::string_view from, std::string& to) {
   to.resize(from.size());
-  std::transform(from.begin(), from.end(), to.begin(), foldLetter);
+  std::size_t i = 0;
+  for (; i + 8 <= from.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, from.data() + i, 8);
+    word = foldWord(word);
+    std::memcpy(to.data() + i, &word, 8);
+  }
+  for (; i < from.size(); ++i) to[i] = foldLetter(from[i]);
 }
 
 std::string_view withoutBlanks(std::string_view text) {

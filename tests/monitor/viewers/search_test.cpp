@@ -51,6 +51,23 @@ TEST(SSRCH, FoldsOnlyAToZAndIgnoresBlanksAround) {
   }
 }
 
+// Every byte, at each place of an eight-byte word: only a to z and A to Z meet their other
+// case; bytes from 128 up never do, even where their low seven bits spell a letter.
+TEST(SSRCH, FoldingOfEveryByte) {
+  for (int value = 1; value < 256; ++value) {
+    const char c = static_cast<char>(value);
+    const char other = static_cast<char>(value ^ 0x20);
+    const bool letter = (value >= 'a' && value <= 'z') || (value >= 'A' && value <= 'Z');
+    for (std::size_t place = 0; place < 16; ++place) {
+      const char filler = (c == '#' || other == '#') ? '%' : '#';
+      std::string line(17, filler);
+      line[place] = c;
+      EXPECT_EQ(SSRCH(std::string(1, other), line), letter ? -1 : 0) << value << " at " << place;
+      EXPECT_EQ(SSRCH(std::string(1, c), line), -1) << value << " at " << place;
+    }
+  }
+}
+
 // The block search must find exactly the records in whose first 62 bytes SSRCH finds the
 // text, whatever runs across the end bytes and into the next record.
 TEST(FoldedSearch, BlockSearchAgreesWithSSRCH) {
