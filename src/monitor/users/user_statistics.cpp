@@ -160,8 +160,10 @@ void RunUserStatistics(Platform& platform, const ProgramValues& values, std::int
         continue;
       }
       switch (key.scan) {
+        // No key leads below record 1: an empty users file has no last record to go to,
+        // and counting down from record 0 would run through the negative numbers.
         case keys::kPageUp:
-          if (current != 1) {
+          if (current > 1) {
             --current;
           } else {
             platform.bell();
@@ -184,7 +186,7 @@ void RunUserStatistics(Platform& platform, const ProgramValues& values, std::int
           }
           break;
         case keys::kEnd:
-          if (current != shown.count) {
+          if (shown.count >= 1 && current != shown.count) {
             current = shown.count;
           } else {
             platform.bell();

@@ -230,6 +230,20 @@ TEST(UserStatisticsScreen, PagingKeysWithTheBellAtBothEnds) {
   EXPECT_TRUE(board.fake.keys.empty());
 }
 
+TEST(UserStatisticsScreen, EmptyUsersFileHasNoRecordToPageTo) {
+  Board board(0);
+  board.check([&] { EXPECT_EQ(board.recordLine(), Padded("Record  1 of 0", 20)); });
+  for (Key key : {keys::End, keys::PageUp, keys::PageDown, keys::Home}) board.press(key);
+  board.check([&] {
+    EXPECT_EQ(board.recordLine(), Padded("Record  1 of 0", 20));
+    EXPECT_EQ(board.fake.speaker.bells(), 4);
+    EXPECT_TRUE(TextAt(board.video(), 9, 5, "Security       : 0", 11));
+  });
+  board.press(keys::Escape);
+  board.f10("NOBODY");
+  EXPECT_TRUE(board.fake.keys.empty());
+}
+
 TEST(UserStatisticsScreen, KeysOutsideTheTableAreDroppedWithoutDrawing) {
   Board board(3);
   board.check([&] { PrintAt(board.video(), "mark", 0, 21, 2, 11); });
