@@ -41,8 +41,7 @@ std::optional<std::string> ReadListPath(Platform& platform) {
   } catch (const RuntimeFailure& failure) {
     ShowEditorFailure(
         platform, kFailureHeading, " BELLWORT.CFG Cannot Be Read ",
-        {std::string("BELLWORT.CFG in this directory: ") + failure.what() + " (DOS error " +
-             NumberText(failure.dosError()) + ").",
+        {DescribeFailure(failure) + ".",
          "Line 8 of BELLWORT.CFG names the caller search list; run SETWELL to make the file."});
     return std::nullopt;
   }
@@ -101,10 +100,9 @@ class CallerListEditor {
           created = true;
           continue;
         }
-        ShowEditorFailure(
-            platform_, kFailureHeading, " The Caller Search List Cannot Be Read ",
-            {path_ + ": " + failure.what() + " (DOS error " + NumberText(failure.dosError()) + ").",
-             "Nothing was changed. Line 8 of BELLWORT.CFG names this file."});
+        ShowEditorFailure(platform_, kFailureHeading, " The Caller Search List Cannot Be Read ",
+                          {DescribeFailure(failure) + ".",
+                           "Nothing was changed. Line 8 of BELLWORT.CFG names this file."});
         return false;
       }
       if (!list.complete()) {
@@ -200,7 +198,7 @@ int RunFindlst(Platform& platform) {
     return CallerListEditor(platform, *path).run();
   } catch (const RuntimeFailure& failure) {
     ShowEditorFailure(platform, kFailureHeading, " FINDLST Stopped ",
-                      {failure.what(), "The caller search list was not changed."});
+                      {DescribeFailure(failure) + ".", "The caller search list was not changed."});
     return 1;
   }
 }

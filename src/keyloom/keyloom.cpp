@@ -101,9 +101,7 @@ class MenuEditor {
           continue;
         }
         ShowEditorFailure(platform_, kFailureHeading, " The Menu Definition File Cannot Be Read ",
-                          {fileName_ + ": " + failure.what() + " (DOS error " +
-                               NumberText(failure.dosError()) + ").",
-                           "Nothing was changed."});
+                          {DescribeFailure(failure) + ".", "Nothing was changed."});
         return false;
       }
       if (!menu_.complete()) {
@@ -251,7 +249,7 @@ int RunKeyloom(Platform& platform, std::string_view commandTail) {
     return MenuEditor(platform, *fileName).run();
   } catch (const RuntimeFailure& failure) {
     ShowEditorFailure(platform, kFailureHeading, " KEYLOOM Stopped ",
-                      {failure.what(), *fileName + " was not changed."});
+                      {DescribeFailure(failure) + ".", *fileName + " was not changed."});
     return 1;
   }
 }

@@ -105,9 +105,7 @@ class ConfigurationEditor {
           continue;
         }
         ShowEditorFailure(platform_, kFailureHeading, " BELLWORT.CFG Cannot Be Read ",
-                          {std::string("BELLWORT.CFG in this directory: ") + failure.what() +
-                               " (DOS error " + NumberText(failure.dosError()) + ").",
-                           "Nothing was changed."});
+                          {DescribeFailure(failure) + ".", "Nothing was changed."});
         return false;
       }
       if (lines.size() < static_cast<std::size_t>(kConfigurationLines)) {
@@ -282,7 +280,7 @@ int RunSetwell(Platform& platform) {
     return ConfigurationEditor(platform).run();
   } catch (const RuntimeFailure& failure) {
     ShowEditorFailure(platform, kFailureHeading, " SETWELL Stopped ",
-                      {failure.what(), "BELLWORT.CFG was not changed."});
+                      {DescribeFailure(failure) + ".", "BELLWORT.CFG was not changed."});
     return 1;
   }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/dos_paths.h"
+#include "toolkit/basic_rules.h"
 #include "toolkit/console.h"
 #include "toolkit/screen.h"
 
@@ -46,6 +48,22 @@ void PauseOrKey(Platform& platform, double seconds) {
     if (left <= 0) return;
     if (platform.waitKey(static_cast<int>(left * 1000.0 + 0.5))) return;
   }
+}
+
+std::string DescribeFailure(const RuntimeFailure& failure) {
+  const char* meaning = "";
+  switch (failure.dosError()) {
+    case dos_error::kFileNotFound: meaning = "file not found"; break;
+    case dos_error::kPathNotFound: meaning = "path not found"; break;
+    case dos_error::kTooManyOpenFiles: meaning = "too many open files"; break;
+    case dos_error::kAccessDenied: meaning = "access denied"; break;
+    case dos_error::kInvalidDrive: meaning = "invalid drive"; break;
+    case dos_error::kWriteFault: meaning = "write fault"; break;
+    case dos_error::kReadFault: meaning = "read fault"; break;
+    default: meaning = "failure"; break;
+  }
+  return std::string(failure.what()) + ": " + meaning + " (DOS error " +
+         NumberText(failure.dosError()) + ")";
 }
 
 void ShowEditorFailure(Platform& platform, std::string_view heading, std::string_view summary,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "toolkit/failure.h"
 
 namespace bellwort {
 
@@ -42,6 +43,9 @@ bool IsYes(std::string_view answer);
 
 // Waits up to the given seconds; a key pressed meanwhile ends the wait and is used up.
 void PauseOrKey(Platform& platform, double seconds);
+
+// A failure in words for the sysop: what failed, what DOS called it, and its number.
+std::string DescribeFailure(const RuntimeFailure& failure);
 
 // Tells why an editor stops: the bell, a frame down to row 5 with the heading and a short
 // summary centred in row 3, then the detail lines from row 7 in bright white; the cursor is

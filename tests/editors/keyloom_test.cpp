@@ -365,6 +365,7 @@ TEST_F(KeyloomTest, AFileItCannotUseIsLeftAlone) {
     const char* tail;
     std::function<void(FakePlatform&)> prepare;
     const char* summary;
+    std::string detail = "";  // the first line below the frame, when it matters
   } cases[] = {
       {"forty lines", "MENU.DEF",
        [](FakePlatform& f) {
@@ -372,16 +373,20 @@ TEST_F(KeyloomTest, AFileItCannotUseIsLeftAlone) {
          lines.pop_back();
          f.writeFile("MENU.DEF", CrLfLines(lines));
        },
-       " The Menu Definition File Is Incomplete "},
+       " The Menu Definition File Is Incomplete ",
+       " MENU.DEF holds 40 lines; a menu definition file has 41."},
       {"an empty file", "MENU.DEF", [](FakePlatform& f) { f.writeFile("MENU.DEF", ""); },
        " The Menu Definition File Is Incomplete "},
       {"a directory of that name", "MENU.DEF",
        [](FakePlatform& f) { std::filesystem::create_directory(f.root() / "MENU.DEF"); },
-       " The Menu Definition File Cannot Be Read "},
+       " The Menu Definition File Cannot Be Read ",
+       " cannot read file: access denied (DOS error 5)."},
       {"a drive that is not there", "Q:\\MENU.DEF", [](FakePlatform&) {},
-       " The Menu Definition File Cannot Be Read "},
+       " The Menu Definition File Cannot Be Read ",
+       " cannot open Q:\\MENU.DEF: invalid drive (DOS error 15)."},
       {"a folder that is not there", "C:\\NONE\\MENU.DEF", [](FakePlatform&) {},
-       " The Menu Definition File Cannot Be Read "},
+       " The Menu Definition File Cannot Be Read ",
+       " cannot open C:\\NONE\\MENU.DEF: path not found (DOS error 3)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -393,6 +398,9 @@ TEST_F(KeyloomTest, AFileItCannotUseIsLeftAlone) {
     const int column = (80 - static_cast<int>(std::string(c.summary).size())) / 2;
     EXPECT_TRUE(TextAt(local.video(), 3, column, c.summary, 15)) << ScreenDump(local.video());
     EXPECT_TRUE(TextAt(local.video(), 1, 29, "[ KEYLOOM v1.1 Error ]", 78));
+    if (!c.detail.empty()) {
+      EXPECT_TRUE(TextAt(local.video(), 7, 1, c.detail, 15)) << ScreenDump(local.video(), 8);
+    }
     if (isFile) {
       EXPECT_EQ(local.readFile("MENU.DEF"), before);
     }
