@@ -45,10 +45,16 @@ std::optional<int> ResultFor(Key key) {
   return std::nullopt;
 }
 
-// The program ends with the screen cleared and nothing said, as when the file is empty.
+// What the last screen drew is on the terminal before the program ends.
+[[noreturn]] void EndProgram(Platform& platform) {
+  platform.present();
+  throw ProgramEnd{0};
+}
+
+// The program ends with the screen cleared and nothing said.
 [[noreturn]] void EndOnEmptyFile(Platform& platform) {
   ClearScreen(platform);
-  throw ProgramEnd{0};
+  EndProgram(platform);
 }
 
 // One run of the node monitor, from a successful open to its result.
@@ -98,7 +104,7 @@ class NodeMonitorRun {
   void refresh() {
     if (!file_.reachable()) {
       ShowLostConnection(platform_);
-      throw ProgramEnd{0};
+      EndProgram(platform_);
     }
     now_ = platform_.secondsSinceMidnight();
     const std::int64_t now = RoundHalfEven(now_);

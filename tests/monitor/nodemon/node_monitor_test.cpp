@@ -292,6 +292,7 @@ TEST(NodeMonitorEnd, LostConnectionScreen) {
     EXPECT_EQ(WholeScreen(video, 25), expected);
     EXPECT_EQ(video.cursorRow(), 7);
     EXPECT_EQ(video.cursorColumn(), 1);
+    EXPECT_FALSE(video.written(VideoMemory::offsetOf(3, 16))) << "not shown before the end";
     EXPECT_EQ(rig.fake.keys.remaining(), 0u);
   }
 }
@@ -328,6 +329,7 @@ TEST(NodeMonitorEnd, EmptyFileEndsTheProgram) {
     EXPECT_EQ(WholeScreen(rig.video(), 25), std::string(25 * 80, ' '));
     EXPECT_EQ(rig.video().cursorRow(), 1);
     EXPECT_EQ(rig.video().cursorColumn(), 1);
+    EXPECT_FALSE(rig.video().written(VideoMemory::offsetOf(10, 10))) << "not shown before the end";
     EXPECT_EQ(rig.values.nodeCount, c.change ? 10 : 0);
   }
 }
