@@ -137,7 +137,7 @@ TEST(NodeCallerAlert, MatchesAndWhatTheyUseUp) {
         EXPECT_TRUE(TextAt(rig.video(), 24, 2, StatusRow(c.message), 30));
         EXPECT_EQ(rig.fake.speaker.tones(), kCallerNotes);
       });
-      rig.push(Key::Char('x'));  // used up by the alert
+      rig.push(keys::Escape);  // used up by the alert, and nothing else
     }
     rig.wait(0.1);
     rig.push(keys::F(1));
