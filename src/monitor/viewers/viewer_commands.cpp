@@ -136,7 +136,7 @@ void SearchNodeFile(Platform& platform, const ViewerKind& kind, const Configurat
   const std::uint8_t textAttribute = video.textAttribute();
   Locate(platform, 2, 20);
   SetTextColor(platform, attr::kBright);
-  const std::string typed = ReadLine(platform);
+  const std::string typed = EnterValue(platform);
   video.setTextAttribute(textAttribute);
   FoldedSearch search(typed);
   if (search.needle().empty()) return;

@@ -6,6 +6,7 @@
 
 #include "monitor/viewers/printfil.h"
 #include "monitor/viewers/viewers.h"
+#include "toolkit/failure.h"
 #include "viewer_fixture.h"
 
 namespace bellwort {
@@ -158,6 +159,19 @@ TEST(PrintNodeFile, PathWithABlankIsCopiedWithoutTheCommandLine) {
   });
   EXPECT_EQ(board.fake.printer.output, LogOf(1, 20));
   EXPECT_TRUE(board.fake.commands.lines.empty());
+}
+
+// A copy that cannot be made leaves nothing to delete afterwards: a run-time failure, with
+// the printing message still on the screen and nothing printed.
+TEST(PrintNodeFile, CopyThatCannotBeMadeIsARunTimeFailure) {
+  ViewerBoard board;
+  board.writeLog(1, LogOf(1, 20));
+  std::filesystem::create_directory(board.fake.root() / std::string(kCopy));
+  board.at([] {}, keys::F(2));
+  EXPECT_THROW(ViewCallerLog(board.fake.platform(), board.values), RuntimeFailure);
+  EXPECT_TRUE(TextAt(board.fake.video(), 3, 2, "Printing Node #1 Callers Log", 11));
+  EXPECT_TRUE(testing::RowsBlank(board.fake.video(), 3, 3, 30));
+  EXPECT_EQ(board.fake.printer.output, "");
 }
 
 TEST(PrintNodeFile, AfterPlusPrintsTheNodeShownAndSelectsIt) {

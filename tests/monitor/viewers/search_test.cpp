@@ -237,6 +237,44 @@ TEST(SearchNodeFile, BlankTextGoesBackToTheViewer) {
   }
 }
 
+TEST(SearchNodeFile, EntryFollowsTheLineEntryRules) {
+  struct Case {
+    std::vector<std::string> lines;  // all but the last are refused
+    bool searches;
+  } cases[] = {
+      {{"sysop, x", "sysop"}, true},
+      {{"\"  Paged The sysop\""}, true},
+      {{"  paged the SYSOP  "}, true},
+      {{"\"   \""}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.front());
+    ViewerBoard board;
+    board.writeLog(1, SearchLog(20, {3, 7}));
+    board.at([] {}, keys::F(10));
+    for (const std::string& line : c.lines) {
+      board.fake.keys.type(line + "\r");
+      if (&line != &c.lines.back()) {
+        board.fake.keys.push(testing::Action(
+            [&] { EXPECT_TRUE(TextAt(board.fake.video(), 3, 1, "Redo from start", 15)); }));
+      }
+    }
+    if (c.searches) {
+      board.at(
+          [&] {
+            const VideoMemory& video = board.fake.video();
+            ExpectResults(video, {7, 3});
+            EXPECT_TRUE(TextAt(video, 23, 17, kComplete, 78));
+          },
+          Key::Char(' '));
+    }
+    board.at([&] { EXPECT_TRUE(TextAt(board.fake.video(), 23, 5, testing::kKeyLine, 78)); },
+             keys::Escape);
+    ViewCallerLog(board.fake.platform(), board.values);
+    EXPECT_TRUE(board.fake.keys.empty());
+  }
+}
+
 TEST(SearchNodeFile, WhatIsExamined) {
   struct Case {
     const char* name;
