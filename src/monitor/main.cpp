@@ -1,12 +1,35 @@
+// The node monitor program: the terminal platform around the monitor's main loop.
 #include <cstdio>
+#include <exception>
+#include <string>
 
+#include "monitor/core/monitor_program.h"
+#include "platform/linux_platform.h"
 #include "toolkit/program_info.h"
 
 int main(int argc, char** argv) {
-  const bellwort::ProgramInfo info{"bellwort", "bellwort [NODE-STATUS-FILE]",
-                                   "The node monitor of a multi-node PCBoard board: the live node list, paging and\ncaller alerts, user records, caller logs and chat files, security levels, the\ncaller search list, the sysop menu and PCBoard's utilities. It reads BELLWORT.CFG\nfrom the current directory.",
-                                   "NODE-STATUS-FILE  replaces line 3 of BELLWORT.CFG (the name of USERNET.DAT)."};
+  const bellwort::ProgramInfo info{
+      "bellwort", "bellwort [NODE-STATUS-FILE]",
+      "The node monitor of a multi-node PCBoard board: the live node list, paging and\ncaller "
+      "alerts, user records, caller logs and chat files, security levels, the\ncaller search list, "
+      "the sysop menu and PCBoard's utilities. It reads BELLWORT.CFG\nfrom the current directory.",
+      "NODE-STATUS-FILE  replaces line 3 of BELLWORT.CFG (the name of USERNET.DAT)."};
   if (auto status = bellwort::AnswerInfoRequest(info, argc, argv)) return *status;
-  std::fprintf(stderr, "bellwort: not built yet\n");
+  std::string commandTail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandTail += ' ';
+    commandTail += argv[i];
+  }
+  try {
+    // The platform gives the terminal back when it goes, before any message is printed.
+    const auto real = bellwort::LinuxPlatform::open(argv[0]);
+    const int status = bellwort::RunMonitorProgram(real->platform(), commandTail);
+    real->close();
+    return status;
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "bellwort: %s\n", failure.what());
+  } catch (...) {
+    std::fprintf(stderr, "bellwort: stopped by an unexpected failure\n");
+  }
   return 1;
 }

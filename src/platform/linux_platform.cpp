@@ -1,0 +1,66 @@
+// The real platform: the terminal and clock of this process with the speaker, printer and
+// command processor that the BELLWORT_ settings choose.
+#include "platform/linux_platform.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/linux_clock.h"
+#include "platform/linux_services.h"
+#include "platform/linux_terminal.h"
+
+namespace bellwort {
+
+namespace {
+
+std::string Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// The editors lie beside the running program; /proc/self/exe names it even when it was
+// started through PATH or a symbolic link.
+std::string ExecutableDirectory(const std::string& executablePath) {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || self.empty()) self = std::filesystem::absolute(executablePath, error);
+  return self.parent_path().string();
+}
+
+class RealPlatform : public LinuxPlatform {
+ public:
+  explicit RealPlatform(const std::string& executablePath)
+      : speaker_(MakeSpeaker(Setting("BELLWORT_SOUND"), terminal_)),
+        printer_(MakePrinter(Setting("BELLWORT_PRINTER"))),
+        paths_(DosPaths::fromEnvironment()),
+        commands_(MakeCommandProcessor(terminal_, paths_, ExecutableDirectory(executablePath))),
+        platform_(
+            Services{terminal_, terminal_, clock_, *speaker_, *printer_, *commands_, paths_}) {
+    // Every setting is checked before the terminal changes, so a bad one leaves it alone.
+    terminal_.start();
+  }
+  ~RealPlatform() override { close(); }
+
+  Platform& platform() override { return platform_; }
+  void close() override { terminal_.finish(platform_.video()); }
+
+ private:
+  LinuxTerminal terminal_;
+  LinuxClock clock_;
+  std::unique_ptr<Speaker> speaker_;
+  std::unique_ptr<Printer> printer_;
+  DosPaths paths_;
+  std::unique_ptr<CommandProcessor> commands_;
+  Platform platform_;
+};
+
+}  // namespace
+
+std::unique_ptr<LinuxPlatform> LinuxPlatform::open(const std::string& executablePath) {
+  return std::make_unique<RealPlatform>(executablePath);
+}
+
+}  // namespace bellwort

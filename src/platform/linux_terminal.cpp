@@ -1,0 +1,258 @@
+#include "platform/linux_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "platform/terminal_signals.h"
+
+namespace bellwort {
+
+int EscWaitMilliseconds(const char* setting) {
+  constexpr int kDefault = 50;
+  if (setting == nullptr || *setting == '\0') return kDefault;
+  const std::string text(setting);
+  const bool digits = text.size() <= 5 && std::all_of(text.begin(), text.end(),
+                                                      [](char c) { return c >= '0' && c <= '9'; });
+  const int value = digits ? std::stoi(text) : -1;
+  if (value < 0 || value > 10000) {
+    throw std::invalid_argument("BELLWORT_ESC_MS=" + text +
+                                " is not a number of milliseconds from 0 to 10000");
+  }
+  return value;
+}
+
+LinuxTerminal::LinuxTerminal() : renderer_(Renderer::kMinimumColumns, Renderer::kMinimumRows) {
+  escMs_ = EscWaitMilliseconds(std::getenv("BELLWORT_ESC_MS"));
+  fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd_ < 0 || ::isatty(fd_) == 0 || ::tcgetattr(fd_, &saved_) != 0) {
+    const std::string reason = std::strerror(errno);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    throw std::runtime_error("it needs a terminal to run in (/dev/tty: " + reason + ")");
+  }
+  int columns = 0;
+  int rows = 0;
+  readSize(columns, rows);
+  renderer_.setSize(columns, rows);
+}
+
+LinuxTerminal::~LinuxTerminal() {
+  if (started_) {
+    release();
+    RemoveTerminalSignals();
+  }
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void LinuxTerminal::readSize(int& columns, int& rows) const {
+  winsize size{};
+  if (::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    columns = size.ws_col;
+    rows = size.ws_row;
+  } else {
+    columns = Renderer::kMinimumColumns;
+    rows = Renderer::kMinimumRows;
+  }
+}
+
+void LinuxTerminal::enterRawMode() {
+  termios raw = saved_;
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  // Ctrl+C and Ctrl+Z are keys, as on the PC; the programs end with their own keys.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  while (::tcsetattr(fd_, TCSAFLUSH, &raw) != 0 && errno == EINTR) {
+  }
+  raw_ = true;
+}
+
+void LinuxTerminal::leaveRawMode() {
+  if (!raw_) return;
+  while (::tcsetattr(fd_, TCSADRAIN, &saved_) != 0 && errno == EINTR) {
+  }
+  raw_ = false;
+}
+
+void LinuxTerminal::start() {
+  if (started_) return;
+  InstallTerminalSignals(fd_, saved_);
+  enterRawMode();
+  started_ = true;
+  SetRestoreCursor(cursorRow_, cursorColumn_);
+  SetTerminalTaken(true);
+  DrainResizes();
+  int columns = 0;
+  int rows = 0;
+  readSize(columns, rows);
+  renderer_.setSize(columns, rows);
+  writeAll(renderer_.start());
+}
+
+void LinuxTerminal::release() {
+  if (!raw_) return;
+  SetTerminalTaken(false);
+  writeAll(renderer_.release(cursorRow_, cursorColumn_));
+  leaveRawMode();
+}
+
+void LinuxTerminal::finish(VideoMemory& memory) {
+  if (!started_) return;
+  present(memory);
+  release();
+  RemoveTerminalSignals();
+  started_ = false;
+  lastMemory_ = nullptr;
+}
+
+void LinuxTerminal::writeAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && errno == EAGAIN) {
+      pollfd out{fd_, POLLOUT, 0};
+      ::poll(&out, 1, 100);
+    } else {
+      return;  // the terminal is gone; SIGHUP ends the program
+    }
+  }
+}
+
+void LinuxTerminal::writeControl(std::string_view bytes) {
+  writeAll(bytes);
+}
+
+int LinuxTerminal::rows() const {
+  return std::max(renderer_.rows(), Renderer::kMinimumRows);
+}
+
+void LinuxTerminal::handleResize() {
+  int columns = 0;
+  int rows = 0;
+  readSize(columns, rows);
+  renderer_.setSize(columns, rows);
+  if (raw_ && lastMemory_ != nullptr) writeAll(renderer_.render(*lastMemory_));
+}
+
+void LinuxTerminal::present(VideoMemory& memory) {
+  lastMemory_ = &memory;
+  cursorRow_ = memory.cursorRow();
+  cursorColumn_ = memory.cursorColumn();
+  SetRestoreCursor(cursorRow_, cursorColumn_);
+  if (DrainResizes()) {
+    int columns = 0;
+    int rows = 0;
+    readSize(columns, rows);
+    renderer_.setSize(columns, rows);
+  }
+  if (raw_) {
+    // One write per frame, so the terminal never shows half of one.
+    const std::string frame = renderer_.render(memory);
+    if (!frame.empty()) writeAll(frame);
+  }
+  memory.clearWritten();
+}
+
+void LinuxTerminal::suspend() {
+  if (!started_) return;
+  release();
+}
+
+void LinuxTerminal::resume() {
+  if (!started_ || raw_) return;
+  enterRawMode();
+  SetTerminalTaken(true);
+  writeAll(renderer_.reacquire());
+  // A resize while the child ran: the whole screen is drawn again.
+  if (DrainResizes()) handleResize();
+}
+
+bool LinuxTerminal::readInput() {
+  char buffer[4096];
+  bool gotAny = false;
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+    if (got > 0) {
+      decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+      lastInput_ = Clock::now();
+      gotAny = true;
+      if (static_cast<std::size_t>(got) < sizeof buffer) return true;
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    // Readable yet nothing to read is a terminal that hung up.
+    return gotAny || (got < 0 && errno == EAGAIN);
+  }
+}
+
+int LinuxTerminal::escRemainingMs() const {
+  const auto waited =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastInput_).count();
+  return static_cast<int>(std::max<long long>(0, escMs_ - waited));
+}
+
+void LinuxTerminal::settleHeldInput() {
+  if (decoder_.waiting() && escRemainingMs() == 0) decoder_.endOfInput();
+}
+
+std::optional<Key> LinuxTerminal::poll() {
+  return wait(0);
+}
+
+std::optional<Key> LinuxTerminal::wait(int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+  for (;;) {
+    settleHeldInput();
+    if (auto key = decoder_.next()) return key;
+
+    int sleepMs = -1;
+    if (timeoutMs >= 0) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      sleepMs = static_cast<int>(std::max<long long>(0, left));
+      // Round up so a wait never ends a fraction of a millisecond early and spins.
+      if (sleepMs == 0 && Clock::now() < deadline) sleepMs = 1;
+    }
+    if (decoder_.waiting()) {
+      const int esc = std::max(escRemainingMs(), 1);
+      sleepMs = sleepMs < 0 ? esc : std::min(sleepMs, esc);
+    }
+
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {ResizeDescriptor(), POLLIN, 0}};
+    const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+    const int ready = ::poll(fds, count, sleepMs);
+    if (ready < 0 && errno != EINTR) return std::nullopt;
+    if (ready > 0) {
+      if (count == 2 && (fds[1].revents & POLLIN) != 0 && DrainResizes()) handleResize();
+      if ((fds[0].revents & POLLIN) != 0) {
+        if (!readInput()) ::raise(SIGHUP);
+      } else if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        // The terminal has gone away: nothing can be shown or typed any more.
+        ::raise(SIGHUP);
+      }
+      continue;
+    }
+    settleHeldInput();
+    if (auto key = decoder_.next()) return key;
+    if (timeoutMs >= 0 && Clock::now() >= deadline) return std::nullopt;
+  }
+}
+
+}  // namespace bellwort

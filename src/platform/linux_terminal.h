@@ -1,0 +1,76 @@
+// The controlling terminal as the PC's screen and keyboard: raw mode, the renderer's frames
+// written in one write() each, keys decoded as they arrive, and the terminal given back as it
+// was on every way out (the end, a child program, SIGINT/SIGTERM/SIGHUP and a crash).
+#pragma once
+
+#include <termios.h>
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+#include "platform/key_decoder.h"
+#include "platform/linux_services.h"
+#include "platform/renderer.h"
+#include "platform/services.h"
+
+namespace bellwort {
+
+class LinuxTerminal : public Display, public Keyboard, public TerminalControl {
+ public:
+  // Opens /dev/tty and reads BELLWORT_ESC_MS; the terminal is not touched until start().
+  // Throws std::runtime_error without a terminal, std::invalid_argument for a bad setting.
+  LinuxTerminal();
+  ~LinuxTerminal() override;
+  LinuxTerminal(const LinuxTerminal&) = delete;
+  LinuxTerminal& operator=(const LinuxTerminal&) = delete;
+
+  // Raw mode, the restoring signal handlers, and the terminal cleared.
+  void start();
+  // Draws what is left to draw and gives the terminal back with the cursor where the memory
+  // has it, so the shell's prompt comes there and the screen stays visible.
+  void finish(VideoMemory& memory);
+
+  int rows() const override;
+  void present(VideoMemory& memory) override;
+  void suspend() override;
+  void resume() override;
+
+  std::optional<Key> poll() override;
+  std::optional<Key> wait(int timeoutMs) override;
+
+  void writeControl(std::string_view bytes) override;
+  int ttyDescriptor() const override { return fd_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void enterRawMode();
+  void leaveRawMode();
+  void release();
+  void writeAll(std::string_view bytes);
+  // Reads what the tty holds now; false when it has hung up.
+  bool readInput();
+  void handleResize();
+  void readSize(int& columns, int& rows) const;
+  // Settles a held sequence once the ESC wait has passed since its last byte.
+  void settleHeldInput();
+  int escRemainingMs() const;
+
+  int fd_ = -1;
+  termios saved_{};
+  bool started_ = false;
+  bool raw_ = false;
+  int escMs_ = 50;
+  Renderer renderer_;
+  KeyDecoder decoder_;
+  Clock::time_point lastInput_{};
+  VideoMemory* lastMemory_ = nullptr;
+  int cursorRow_ = 1;
+  int cursorColumn_ = 1;
+};
+
+// BELLWORT_ESC_MS: how long a lone ESC waits for the rest of a key, 0 to 10000 ms.
+int EscWaitMilliseconds(const char* setting);
+
+}  // namespace bellwort

@@ -1,0 +1,181 @@
+#include "platform/renderer.h"
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+
+namespace bellwort {
+
+namespace {
+
+constexpr const char* kBeginFrame = "\x1b[?2026h";
+constexpr const char* kEndFrame = "\x1b[?2026l";
+constexpr const char* kHideCursor = "\x1b[?25l";
+constexpr const char* kShowCursor = "\x1b[?25h";
+constexpr const char* kResetColours = "\x1b[0m";
+constexpr const char* kClearScreen = "\x1b[2J";
+
+// CGA numbers its colour bits blue 1, green 2, red 4; ANSI red 1, green 2, blue 4.
+int AnsiColour(int cgaColour) {
+  return ((cgaColour & 1) << 2) | (cgaColour & 2) | ((cgaColour & 4) >> 2);
+}
+
+}  // namespace
+
+Renderer::Renderer(int columns, int rows) {
+  setSize(columns, rows);
+}
+
+int Renderer::ForegroundSgr(int cgaColour) {
+  return ((cgaColour & 8) != 0 ? 90 : 30) + AnsiColour(cgaColour & 7);
+}
+
+int Renderer::BackgroundSgr(int cgaColour) {
+  return ((cgaColour & 8) != 0 ? 100 : 40) + AnsiColour(cgaColour & 7);
+}
+
+void Renderer::setSize(int columns, int rows) {
+  columns_ = std::max(columns, 1);
+  rows_ = std::max(rows, 1);
+  const auto cells = static_cast<std::size_t>(rows_) * VideoMemory::kColumns;
+  shown_.assign(cells, Cell{});
+  state_.assign(cells, CellState::Unknown);
+  clearPending_ = true;
+  noticeShown_ = false;
+}
+
+void Renderer::resetCells(CellState state) {
+  std::fill(state_.begin(), state_.end(), state);
+}
+
+std::string Renderer::start() {
+  resetCells(CellState::Unknown);
+  clearPending_ = false;
+  cursorRow_ = cursorColumn_ = -1;
+  foreground_ = background_ = -1;
+  cursorShown_ = false;
+  return std::string("\x1b[?7l") + kHideCursor + "\x1b[?2004h" + kResetColours + kClearScreen;
+}
+
+void Renderer::moveTo(std::string& out, int row, int column) {
+  if (row == cursorRow_ && column == cursorColumn_) return;
+  out += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
+  cursorRow_ = row;
+  cursorColumn_ = column;
+}
+
+void Renderer::setColours(std::string& out, std::uint8_t attribute) {
+  const int foreground = ForegroundSgr(attribute & 0x0F);
+  const int background = BackgroundSgr(attribute >> 4);
+  if (foreground == foreground_ && background == background_) return;
+  out += "\x1b[";
+  if (foreground != foreground_) out += std::to_string(foreground);
+  if (background != background_) {
+    if (foreground != foreground_) out += ';';
+    out += std::to_string(background);
+  }
+  out += 'm';
+  foreground_ = foreground;
+  background_ = background;
+}
+
+std::string Renderer::notice() const {
+  const std::string lines[] = {
+      "Bellwort needs a terminal of at least 80 x 25 cells.",
+      "This one has " + std::to_string(columns_) + " x " + std::to_string(rows_) + ".",
+      "Please make the window larger.",
+  };
+  std::string out = std::string(kBeginFrame) + kHideCursor + kResetColours + kClearScreen;
+  for (int row = 1; row <= rows_ && row <= 3; ++row) {
+    const std::string& line = lines[row - 1];
+    out += "\x1b[" + std::to_string(row) + ";1H";
+    out += line.substr(0, static_cast<std::size_t>(columns_));
+  }
+  return out + kEndFrame;
+}
+
+std::string Renderer::render(const VideoMemory& memory) {
+  if (!fits()) {
+    if (noticeShown_) return {};
+    noticeShown_ = true;
+    cursorRow_ = cursorColumn_ = -1;
+    foreground_ = background_ = -1;
+    cursorShown_ = false;
+    resetCells(CellState::Unknown);
+    clearPending_ = true;
+    return notice();
+  }
+
+  std::string body;
+  if (clearPending_) {
+    body += kResetColours;
+    body += kClearScreen;
+    foreground_ = background_ = -1;
+    clearPending_ = false;
+    noticeShown_ = false;
+  }
+  for (int row = 1; row <= rows_; ++row) {
+    for (int column = 1; column <= VideoMemory::kColumns; ++column) {
+      const std::size_t offset = VideoMemory::offsetOf(row, column);
+      const Cell cell = memory.cell(offset);
+      const CellState state = state_[offset];
+      const bool send = state == CellState::Unknown ||
+                        (state == CellState::Shown && shown_[offset] != cell) ||
+                        (state == CellState::LeftAlone && memory.written(offset));
+      if (!send) continue;
+      if (body.empty() && cursorShown_) {
+        body += kHideCursor;
+        cursorShown_ = false;
+      }
+      moveTo(body, row, column);
+      setColours(body, cell.attribute);
+      body += Cp437GlyphUtf8(cell.character);
+      shown_[offset] = cell;
+      state_[offset] = CellState::Shown;
+      // With auto-wrap off the cursor stays on the last column, so its place is only known
+      // for the columns before it.
+      if (column < VideoMemory::kColumns) {
+        ++cursorColumn_;
+      } else {
+        cursorRow_ = cursorColumn_ = -1;
+      }
+    }
+  }
+
+  std::string cursor;
+  if (memory.cursorVisible()) {
+    const int row = std::min(memory.cursorRow(), rows_);
+    const int column = memory.cursorColumn();
+    moveTo(cursor, row, column);
+    if (!cursorShown_) {
+      cursor += kShowCursor;
+      cursorShown_ = true;
+    }
+  } else if (cursorShown_) {
+    cursor += kHideCursor;
+    cursorShown_ = false;
+  }
+  if (body.empty() && cursor.empty()) return {};
+  return kBeginFrame + body + cursor + kEndFrame;
+}
+
+std::string Renderer::release(int cursorRow, int cursorColumn) {
+  std::string out;
+  moveTo(out, std::clamp(cursorRow, 1, rows_), std::clamp(cursorColumn, 1, columns_));
+  out += kResetColours;
+  out += kShowCursor;
+  out += "\x1b[?7h\x1b[?2004l";
+  cursorShown_ = true;
+  foreground_ = background_ = -1;
+  return out;
+}
+
+std::string Renderer::reacquire() {
+  if (!clearPending_ && !noticeShown_) resetCells(CellState::LeftAlone);
+  cursorRow_ = cursorColumn_ = -1;
+  foreground_ = background_ = -1;
+  cursorShown_ = false;
+  return std::string("\x1b[?7l") + kHideCursor + "\x1b[?2004h";
+}
+
+}  // namespace bellwort

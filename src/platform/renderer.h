@@ -1,0 +1,73 @@
+// Turns the video memory into the bytes a terminal needs to show it, sending only what
+// changed since the last frame. It writes nothing itself, so what it sends can be checked
+// byte for byte; the terminal hands the bytes to the tty in one write per frame.
+//
+// Every cell is drawn as its code page 437 glyph, so no byte of the memory can ever reach the
+// terminal as a control: the only escapes in the output are the renderer's own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/video_memory.h"
+
+namespace bellwort {
+
+class Renderer {
+ public:
+  static constexpr int kMinimumColumns = VideoMemory::kColumns;
+  static constexpr int kMinimumRows = 25;
+
+  Renderer(int columns, int rows);
+
+  // The terminal's size changed: the whole screen is cleared and drawn again.
+  void setSize(int columns, int rows);
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+  bool fits() const { return columns_ >= kMinimumColumns && rows_ >= kMinimumRows; }
+
+  // Taking the terminal over: auto-wrap off, cursor hidden, bracketed paste on, and the whole
+  // terminal cleared; the first frame then draws every cell.
+  std::string start();
+  // The frame that brings the terminal up to the memory; empty when nothing changed. A
+  // terminal too small to hold the screen gets a notice instead, until it grows.
+  std::string render(const VideoMemory& memory);
+  // Giving the terminal back (to a child or at the end): cursor shown where the program put
+  // it, colours reset, auto-wrap on, bracketed paste off. The screen stays as it is.
+  std::string release(int cursorRow, int cursorColumn);
+  // Taking it back after a child: the child may have drawn anywhere, so from now on a cell is
+  // sent only once the program writes it, and what the child left stays until then.
+  std::string reacquire();
+
+  // The SGR colour numbers of a CGA colour (0-15): 30-37/90-97 and 40-47/100-107.
+  static int ForegroundSgr(int cgaColour);
+  static int BackgroundSgr(int cgaColour);
+
+ private:
+  enum class CellState : std::uint8_t {
+    Shown,      // the terminal shows shown_[i]
+    Unknown,    // must be sent
+    LeftAlone,  // a child's leftover: sent when the program writes it
+  };
+
+  void resetCells(CellState state);
+  void moveTo(std::string& out, int row, int column);
+  void setColours(std::string& out, std::uint8_t attribute);
+  std::string notice() const;
+
+  int columns_;
+  int rows_;
+  std::vector<Cell> shown_;
+  std::vector<CellState> state_;
+  bool clearPending_ = true;
+  bool noticeShown_ = false;
+  // What the terminal's cursor and colours are now; -1 when not known.
+  int cursorRow_ = -1;
+  int cursorColumn_ = -1;
+  bool cursorShown_ = true;
+  int foreground_ = -1;
+  int background_ = -1;
+};
+
+}  // namespace bellwort

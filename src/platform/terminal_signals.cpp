@@ -1,0 +1,142 @@
+#include "platform/terminal_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+
+namespace bellwort {
+
+namespace {
+
+constexpr std::array<int, 9> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                               SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+
+// Read by the handlers; written only with the signals' effects in mind (whole ints).
+int gFd = -1;
+termios gSaved{};
+volatile sig_atomic_t gTaken = 0;
+volatile sig_atomic_t gCursorRow = 1;
+volatile sig_atomic_t gCursorColumn = 1;
+int gResizePipe[2] = {-1, -1};
+struct sigaction gPrevious[kEndingSignals.size()];
+struct sigaction gPreviousResize;
+bool gInstalled = false;
+
+// Appends a decimal number without the library (async-signal-safe).
+char* AppendNumber(char* out, int value) {
+  char digits[12];
+  int count = 0;
+  if (value <= 0) value = 1;
+  while (value > 0 && count < 11) {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  while (count > 0) *out++ = digits[--count];
+  return out;
+}
+
+char* AppendText(char* out, const char* text) {
+  while (*text != '\0') *out++ = *text++;
+  return out;
+}
+
+void RestoreFromHandler() {
+  if (gTaken == 0 || gFd < 0) return;
+  char bytes[128];
+  char* end = AppendText(bytes, "\x1b[?2026l\x1b[");
+  end = AppendNumber(end, gCursorRow);
+  *end++ = ';';
+  end = AppendNumber(end, gCursorColumn);
+  end = AppendText(end, "H\x1b[0m\x1b[?25h\x1b[?7h\x1b[?2004l");
+  const char* from = bytes;
+  while (from < end) {
+    const ssize_t n = ::write(gFd, from, static_cast<std::size_t>(end - from));
+    if (n > 0) {
+      from += n;
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  ::tcsetattr(gFd, TCSANOW, &gSaved);
+  gTaken = 0;
+}
+
+void OnEndingSignal(int signal) {
+  const int savedErrno = errno;
+  RestoreFromHandler();
+  // The handler was installed to reset itself: the signal now does what it would have done.
+  ::raise(signal);
+  errno = savedErrno;
+}
+
+void OnResize(int) {
+  const int savedErrno = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = ::write(gResizePipe[1], &byte, 1);
+  errno = savedErrno;
+}
+
+}  // namespace
+
+void InstallTerminalSignals(int fd, const termios& saved) {
+  if (gInstalled) return;
+  gFd = fd;
+  gSaved = saved;
+  if (::pipe2(gResizePipe, O_CLOEXEC | O_NONBLOCK) != 0) gResizePipe[0] = gResizePipe[1] = -1;
+
+  struct sigaction action {};
+  action.sa_handler = OnEndingSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND | SA_NODEFER;
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+    ::sigaction(kEndingSignals[i], &action, &gPrevious[i]);
+  }
+  struct sigaction resize {};
+  resize.sa_handler = OnResize;
+  sigemptyset(&resize.sa_mask);
+  resize.sa_flags = SA_RESTART;
+  ::sigaction(SIGWINCH, &resize, &gPreviousResize);
+  gInstalled = true;
+}
+
+void RemoveTerminalSignals() {
+  if (!gInstalled) return;
+  gTaken = 0;
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+    ::sigaction(kEndingSignals[i], &gPrevious[i], nullptr);
+  }
+  ::sigaction(SIGWINCH, &gPreviousResize, nullptr);
+  for (int& end : gResizePipe) {
+    if (end >= 0) ::close(end);
+    end = -1;
+  }
+  gInstalled = false;
+}
+
+void SetTerminalTaken(bool taken) {
+  gTaken = taken ? 1 : 0;
+}
+
+void SetRestoreCursor(int row, int column) {
+  gCursorRow = row;
+  gCursorColumn = column;
+}
+
+int ResizeDescriptor() {
+  return gResizePipe[0];
+}
+
+bool DrainResizes() {
+  if (gResizePipe[0] < 0) return false;
+  bool resized = false;
+  char buffer[64];
+  while (::read(gResizePipe[0], buffer, sizeof buffer) > 0) resized = true;
+  return resized;
+}
+
+}  // namespace bellwort

@@ -1,0 +1,24 @@
+// Gives the terminal back when a signal ends the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT)
+// or a crash does (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT): the handlers restore the modes and
+// the saved termios with async-signal-safe calls only, then let the signal take its course.
+// SIGWINCH is turned into a byte on a self-pipe for the terminal's poll().
+#pragma once
+
+#include <termios.h>
+
+namespace bellwort {
+
+// Installs the handlers for the terminal fd; saved is the termios to put back.
+void InstallTerminalSignals(int fd, const termios& saved);
+// Puts the previous handlers back.
+void RemoveTerminalSignals();
+// Whether the terminal is in the program's hands now (not while a child has it).
+void SetTerminalTaken(bool taken);
+// Where the cursor is left if a signal ends the program.
+void SetRestoreCursor(int row, int column);
+// The read end of the SIGWINCH pipe (-1 before installing); Drain empties it and tells
+// whether a resize came.
+int ResizeDescriptor();
+bool DrainResizes();
+
+}  // namespace bellwort
