@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Whatever ends the monitor (SIGINT, SIGTERM, SIGHUP, a crash), the terminal comes back as
+# the shell had it: cooked mode with echo, cursor shown, auto-wrap on, colours reset, and the
+# last screen still visible; the signal still ends the program.
+source "$(dirname "$0")/lib.sh"
+bw_init
+
+python3 "$BW_SOURCE/demo/generate.py" --quiet "$BW_WORK/board"
+for signal in INT TERM HUP SEGV ABRT; do
+  rm -f "$BW_WORK/pid" "$BW_WORK/stty"
+  bw_start "$BW_WORK/board/BELLWORT" \
+    "sh -c 'echo \$\$ >\"$BW_WORK/pid\"; exec bellwort'; echo STATUS=\$?; stty -a >'$BW_WORK/stty'; sleep 30" \
+    BELLWORT_DRIVE_C="$BW_WORK/board" BELLWORT_SOUND=off
+  bw_wait_text '[ Status Window ]' 10 || bw_fail "SIG$signal: the node monitor did not come up"
+  kill -s "$signal" "$(cat "$BW_WORK/pid")"
+  expected=$((128 + $(kill -l "$signal")))
+  bw_wait_text "STATUS=$expected" 5 || bw_fail "SIG$signal did not end the monitor by the signal"
+  for _ in $(seq 50); do [ -s "$BW_WORK/stty" ] && break; sleep 0.1; done
+  for mode in icanon echo icrnl opost isig; do
+    tr ' ' '\n' <"$BW_WORK/stty" | grep -qx -- "$mode" || bw_fail "SIG$signal: stty $mode not restored"
+  done
+  modes=$(bw_format '#{cursor_flag} #{wrap_flag} #{alternate_on}')
+  [ "$modes" = "1 1 0" ] || bw_fail "SIG$signal: cursor, wrap, alternate screen = $modes"
+  bw_screen | grep -qF '[ Status Window ]' || bw_fail "SIG$signal: the last screen did not stay"
+  # The shell's line came where the program had its cursor, in the terminal's own colours.
+  status_row=$(bw_screen | grep -n "STATUS=$expected" | cut -d: -f1)
+  [ "$(bw_sgr_at "$status_row" 1 10)" = "d;d" ] || bw_fail "SIG$signal: colours not reset"
+  bw_kill
+done
+echo "terminal restore: ok"
