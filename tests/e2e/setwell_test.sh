@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# SETWELL in a real terminal: in an empty directory it creates BELLWORT.CFG with its
+# defaults and shows them; F5, a new path, ESC and Y write that path into line 5 and leave
+# every other line as it was.
+source "$(dirname "$0")/lib.sh"
+bw_init
+
+bw_start "$BW_WORK" 'setwell; echo "ENDED $?"; sleep 60'
+bw_wait_text '[ Bellwort v1.1 Configuration Editor ]' || bw_fail "the edit page did not show"
+[ "$(bw_text_at 11 44 17)" = 'C:\PCB\MAIN\USERS' ] || bw_fail "line 5 is not the default"
+cfg=$BW_WORK/BELLWORT.CFG
+[ "$(wc -l <"$cfg")" = 14 ] || bw_fail "the new file is not fourteen lines"
+cp "$cfg" "$BW_WORK/before"
+
+bw_keys F5
+bw_type 'D:\BOARD\USERS'
+bw_keys Enter
+bw_wait_text 'D:\BOARD\USERS' || bw_fail "the typed path was not shown"
+[ "$(bw_text_at 11 44 14)" = 'D:\BOARD\USERS' ] || bw_fail "the new value is not at its field"
+bw_keys Escape
+bw_wait_text ' Do you want to save this config file ( Y / N )' || bw_fail "no closing question"
+bw_type y
+bw_keys Enter
+bw_wait_text 'ENDED 0' || bw_fail "setwell did not end with status 0"
+[ "$(bw_text_at 7 1 7)" = "ENDED 0" ] || bw_fail "the shell did not go on at row 7"
+
+expected=$(sed '5s/.*/D:\\BOARD\\USERS\r/' "$BW_WORK/before")
+[ "$(cat "$cfg")" = "$expected" ] || bw_fail "BELLWORT.CFG does not hold the new line 5 alone"
+[ "$(sed -n 5p "$cfg")" = $'D:\\BOARD\\USERS\r' ] || bw_fail "line 5 is not the typed path"
+[ "$(wc -c <"$cfg")" = $(($(wc -c <"$BW_WORK/before") - 17 + 14)) ] || bw_fail "file size"
+echo "setwell: ok"
