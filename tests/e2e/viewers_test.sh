@@ -1,76 +1,60 @@
 #!/usr/bin/env bash
 # The caller log and chat file viewers in a real terminal on the demo board: F2 shows node 1's
-# newest log lines, "+" moves to node 2, F2 there prints node 2's log to a file printer byte
-# for byte and leaves no temporary copy, the node monitor comes back on node 2, F3 shows the
-# chat file, and ESC ends the monitor with the terminal given back.
-set -euo pipefail
-bin=${BELLWORT_BIN:?BELLWORT_BIN names the build directory}
-source_dir=${BELLWORT_SOURCE:?BELLWORT_SOURCE names the source tree}
-work=$(mktemp -d)
-socket=bellwort-viewers-$$
-cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# newest log lines in their colours, "+" moves to node 2, F2 there prints node 2's log to a
+# file printer byte for byte and leaves no temporary copy, the node monitor comes back on
+# node 2, F3 shows its chat file, and ESC ends the monitor.
+source "$(dirname "$0")/lib.sh"
+bw_init
 
-screen() { tmux -L "$socket" capture-pane -p -t viewers; }
-fail() {
-  echo "FAIL: $*" >&2
-  screen >&2 || true
-  exit 1
-}
-press() { tmux -L "$socket" send-keys -t viewers "$@"; }
-# Waits up to five seconds for a text on the screen.
-wait_for() {
-  local deadline=$((SECONDS + 5))
-  until screen | grep -qF -- "$1"; do
-    ((SECONDS < deadline)) || fail "never shown: $1"
-    sleep 0.1
-  done
-}
-# The text of record n (from 1; 0 is the newest) of a caller log without trailing blanks.
-log_line() {
-  python3 - "$1" "$2" <<'PY'
+# The text of a caller log's newest record without trailing blanks.
+newest_line() {
+  python3 - "$1" <<'PY'
 import sys
 data = open(sys.argv[1], "rb").read()
-count = len(data) // 64
-n = int(sys.argv[2]) or count
+n = len(data) // 64
 print(data[(n - 1) * 64:(n - 1) * 64 + 62].decode("cp437").rstrip())
 PY
 }
+expect_text() { bw_wait_text "$1" 5 || bw_fail "never shown: $1"; }
 
-python3 "$source_dir/demo/generate.py" --quiet "$work/board"
-main=$work/board/PCB/MAIN
-cd "$work/board/BELLWORT"
-tmux -L "$socket" new-session -d -s viewers -x 80 -y 25 \
-  "env BELLWORT_DRIVE_C='$work/board' BELLWORT_PRINTER='file:$work/printed' BELLWORT_SOUND=off \
-   '$bin/bellwort'; echo bellwort ended; sleep 30"
-wait_for "Node Monitoring Utility Program"
+python3 "$BW_SOURCE/demo/generate.py" --quiet "$BW_WORK/board"
+main=$BW_WORK/board/PCB/MAIN
+bw_start "$BW_WORK/board/BELLWORT" 'bellwort' \
+  BELLWORT_DRIVE_C="$BW_WORK/board" BELLWORT_PRINTER="file:$BW_WORK/printed" BELLWORT_SOUND=off
+expect_text "Node Monitoring Utility Program"
 
-press F2
-wait_for "[ Callers Log Viewer ]"
-wait_for "[ Node #1 ]"
-wait_for "$(log_line "$main/CALLER1" 0)"
+bw_keys F2
+expect_text "[ Callers Log Viewer ]"
+expect_text "[ Node #1 ]"
+expect_text "$(newest_line "$main/CALLER1")"
+[ "$(bw_text_at 1 29 22)" = "[ Callers Log Viewer ]" ] || bw_fail "title not at column 29"
+[ "$(bw_sgr_at 1 29 22)" = "93;41" ] || bw_fail "title not yellow on red: $(bw_sgr_at 1 29 22)"
+[ "$(bw_text_at 2 5 10)" = "$(newest_line "$main/CALLER1" | cut -c1-10)" ] ||
+  bw_fail "the newest line is not on row 2 at column 5"
+[ "$(bw_sgr_at 2 5 10)" = "96;40" ] || bw_fail "log line not light cyan: $(bw_sgr_at 2 5 10)"
 
-press +
-wait_for "[ Node #2 ]"
-wait_for "$(log_line "$main/CALLER2" 0)"
+bw_keys +
+expect_text "[ Node #2 ]"
+expect_text "$(newest_line "$main/CALLER2")"
 
-press F2
-wait_for "Node #2 Callers Log Has Been Printed"
-cmp -s "$work/printed" "$main/CALLER2" || fail "the printout is not node 2's log byte for byte"
-[ ! -e "$work/board/BELLWORT/\$\$\$\$.\$\$\$" ] || fail "the temporary copy was left behind"
-press Space
-wait_for "[ Callers Log Viewer ]"
-wait_for "$(log_line "$main/CALLER2" 0)"
+bw_keys F2
+expect_text "Node #2 Callers Log Has Been Printed"
+cmp -s "$BW_WORK/printed" "$main/CALLER2" || bw_fail "the printout is not node 2's log byte for byte"
+[ ! -e "$BW_WORK/board/BELLWORT/\$\$\$\$.\$\$\$" ] || bw_fail "the temporary copy was left behind"
+bw_keys Space
+expect_text "[ Callers Log Viewer ]"
+expect_text "$(newest_line "$main/CALLER2")"
 
-press Escape
-wait_for "Node Monitoring Utility Program"
-press F3
-wait_for "[ Node Chat File Viewer ]"
-wait_for "[ Node #2 ]"
-press Escape
-wait_for "Node Monitoring Utility Program"
-press Escape
-wait_for "bellwort ended"
+bw_keys Escape
+expect_text "Node Monitoring Utility Program"
+bw_keys F3
+expect_text "[ Node Chat File Viewer ]"
+expect_text "[ Node #2 ]"
+bw_keys Escape
+expect_text "Node Monitoring Utility Program"
+bw_keys Escape
+deadline=$((SECONDS + 5))
+until [ "$(bw_format '#{pane_dead}')" = 1 ]; do
+  ((SECONDS < deadline)) || bw_fail "ESC on the node monitor did not end the program"
+  sleep 0.1
+done
