@@ -132,6 +132,18 @@ TEST_F(SetwellTest, EditPagesShowLabelsAndValues) {
   EXPECT_EQ(run(), 0);
 }
 
+TEST_F(SetwellTest, ALongValueRunsOnIntoTheNextRowAndIsKeptWhole) {
+  const std::string longPath = "X:\\A_VERY_LONG_DIRECTORY_NAME\\AND_ANOTHER\\USERNET.DAT";
+  store(StoredWith(3, longPath));
+  check([&] {
+    EXPECT_TRUE(TextAt(fake.video(), 7, 44, longPath.substr(0, 37), 11));
+    EXPECT_TRUE(TextAt(fake.video(), 8, 1, longPath.substr(37), 11));
+  });
+  close("y");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(file(), CrLfLines(StoredWith(3, longPath)));
+}
+
 TEST_F(SetwellTest, FieldEditBlanksTheAreaAndTypesInGreen) {
   store();
   fake.keys.push(keys::F(5));
