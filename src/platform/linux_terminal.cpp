@@ -31,14 +31,32 @@ int EscWaitMilliseconds(const char* setting) {
   return value;
 }
 
-LinuxTerminal::LinuxTerminal() : renderer_(Renderer::kMinimumColumns, Renderer::kMinimumRows) {
-  escMs_ = EscWaitMilliseconds(std::getenv("BELLWORT_ESC_MS"));
-  fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd_ < 0 || ::isatty(fd_) == 0 || ::tcgetattr(fd_, &saved_) != 0) {
-    const std::string reason = std::strerror(errno);
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    throw std::runtime_error("it needs a terminal to run in (/dev/tty: " + reason + ")");
+namespace {
+
+int OpenControllingTerminal() {
+  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    throw std::runtime_error(std::string("it needs a terminal to run in (/dev/tty: ") +
+                             std::strerror(errno) + ")");
+  }
+  return fd;
+}
+
+}  // namespace
+
+LinuxTerminal::LinuxTerminal() : LinuxTerminal(OpenControllingTerminal()) {}
+
+LinuxTerminal::LinuxTerminal(int ttyDescriptor)
+    : fd_(ttyDescriptor), renderer_(Renderer::kMinimumColumns, Renderer::kMinimumRows) {
+  try {
+    escMs_ = EscWaitMilliseconds(std::getenv("BELLWORT_ESC_MS"));
+    if (::isatty(fd_) == 0 || ::tcgetattr(fd_, &saved_) != 0) {
+      throw std::runtime_error(std::string("it needs a terminal to run in (") +
+                               std::strerror(errno) + ")");
+    }
+  } catch (...) {
+    ::close(fd_);
+    throw;
   }
   int columns = 0;
   int rows = 0;

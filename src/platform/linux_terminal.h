@@ -21,6 +21,8 @@ class LinuxTerminal : public Display, public Keyboard, public TerminalControl {
   // Opens /dev/tty and reads BELLWORT_ESC_MS; the terminal is not touched until start().
   // Throws std::runtime_error without a terminal, std::invalid_argument for a bad setting.
   LinuxTerminal();
+  // The same on a terminal already open (a pseudo-terminal in tests); takes the descriptor.
+  explicit LinuxTerminal(int ttyDescriptor);
   ~LinuxTerminal() override;
   LinuxTerminal(const LinuxTerminal&) = delete;
   LinuxTerminal& operator=(const LinuxTerminal&) = delete;
