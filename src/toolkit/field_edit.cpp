@@ -46,7 +46,8 @@ void PauseOrKey(Platform& platform, double seconds) {
     if (elapsed < 0) elapsed += 86400.0;  // the pause ran over midnight
     const double left = seconds - elapsed;
     if (left <= 0) return;
-    if (platform.waitKey(static_cast<int>(left * 1000.0 + 0.5))) return;
+    // At least a millisecond, so that a remainder below it cannot turn into a busy loop.
+    if (platform.waitKey(std::max(1, static_cast<int>(left * 1000.0 + 0.5)))) return;
   }
 }
 

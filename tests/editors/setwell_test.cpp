@@ -95,6 +95,15 @@ TEST_F(SetwellTest, AKeyEndsTheCreationPauseEarly) {
   EXPECT_LT(fake.clock.secondsSinceMidnight() - start, 0.5);
 }
 
+TEST_F(SetwellTest, TheCreationPauseEndsAfterOneSecondInSmallSteps) {
+  for (int step = 0; step < 3; ++step) fake.keys.push(Advance{0.3333333});
+  fake.keys.push(Advance{0.0000002});  // a sliver short of the second, then past it
+  fake.keys.push(Advance{0.2});
+  check([&] { EXPECT_TRUE(CharsAt(fake.video(), 7, 44, "C:\\PCB\\MAIN\\USERNET.DAT")); });
+  close("");
+  EXPECT_EQ(run(), 0);
+}
+
 TEST_F(SetwellTest, EditPagesShowLabelsAndValues) {
   store();
   check([&] {
