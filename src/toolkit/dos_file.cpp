@@ -1,6 +1,7 @@
 #include "toolkit/dos_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +19,19 @@ int openFlags(int accessBits) {
     case access::kReadWrite: return O_RDWR;
     default: return O_RDONLY;
   }
+}
+
+// A directory opens on Linux but never on DOS, where it is access denied.
+int openFile(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return fd;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
@@ -41,7 +55,7 @@ void DosOpen(Platform& platform, int mode, std::string_view name, int accessByte
     error = kHandleErrorBase + path.error;
     return;
   }
-  const int fd = ::open(path.native.c_str(), openFlags(accessByte & 0x07) | O_CLOEXEC);
+  const int fd = openFile(path.native, openFlags(accessByte & 0x07));
   if (fd < 0) {
     error = kHandleErrorBase + DosPaths::errorFromErrno(errno, path.native);
     return;
@@ -106,7 +120,7 @@ void FileOpen(Platform& platform, std::string_view name, int accessMode, int sha
     error = path.error;
     return;
   }
-  const int fd = ::open(path.native.c_str(), openFlags(accessMode & 0x0F) | O_CLOEXEC);
+  const int fd = openFile(path.native, openFlags(accessMode & 0x0F));
   if (fd < 0) {
     handle = 0;
     error = DosPaths::errorFromErrno(errno, path.native);

@@ -18,7 +18,10 @@ TEST(DosOpen, ErrorsCarryTheDosCodePlus256) {
   struct Case {
     const char* name;
     int error;
-  } cases[] = {{"C:\\DIR\\NONE.DAT", 258}, {"C:\\NODIR\\NONE.DAT", 259}, {"Q:\\USERNET.DAT", 271}};
+  } cases[] = {{"C:\\DIR\\NONE.DAT", 258},
+               {"C:\\NODIR\\NONE.DAT", 259},
+               {"Q:\\USERNET.DAT", 271},
+               {"C:\\DIR", 261}};
   for (const Case& c : cases) {
     int handle = -1;
     int error = 0;
@@ -75,6 +78,16 @@ TEST(StreamGroup, ReadsInBuffersUntilTheEnd) {
     EXPECT_EQ(status, step[1]);
   }
   FileClose(fake.platform(), handle);
+}
+
+TEST(StreamGroup, ADirectoryIsAccessDenied) {
+  FakePlatform fake;
+  std::filesystem::create_directory(fake.root() / "dir");
+  int handle = 9;
+  int error = 0;
+  FileOpen(fake.platform(), "C:\\DIR", 0, 0, handle, error);
+  EXPECT_EQ(error, 5);
+  EXPECT_EQ(handle, 0);
 }
 
 TEST(StreamGroup, EmptyNameAndEmptyBuffers) {
