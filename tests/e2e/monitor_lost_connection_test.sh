@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The board's directory disappears while the node monitor runs (a file server gone): the
+# lost-connection screen, the program ends with the cursor under it and the terminal as it
+# was before the program started.
+source "$(dirname "$0")/monitor_tmux.sh"
+
+make_board
+start_monitor
+wait_for "[ Bellwort v4.0 Node Monitoring Utility Program ]"
+wait_for "[ Status Window ]"
+rm -rf "$board"
+wait_for "Bellwort can no longer access the USERNET.DAT"
+expect_cells 3 16 " Bellwort can no longer access the USERNET.DAT "
+expect_cells 5 14 " You have most likely lost connection to the server "
+wait_for_exit 10 >/dev/null
+[ "$(cursor_position)" = "7 1" ] || fail "the cursor ended at $(cursor_position), not 7 1"
+for n in 1 2 4 6 7 8 20 25; do
+  [ -z "$(row "$n" | tr -d ' ')" ] || fail "row $n is not blank: $(row "$n")"
+done
+expect_terminal_restored
+echo "lost connection: ok"

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The node monitor on a live board, in one run of the real program: the node list and its
+# frame, a record changed on disk shown by the next read, a paging alert (three notes and its
+# status line) and a caller alert for a watched caller, ENTER running "NODE n n" for the
+# selected node, and ESC leaving a cleared screen and the terminal as it was.
+source "$(dirname "$0")/monitor_tmux.sh"
+
+make_board
+set_node 3 --status A --active -1 --name "ELMER FUDDLESTON" --city "PEORIA, IL"
+set_node 4 --status "" --active -1 --name "" --city ""
+set_node 5 --status A --active "" --name "" --city ""
+set_node 6 --status 12 --active -1 --name "OTTO KLEMPERLY" --city "ALBANY, NY"
+set_node 7 --status T --active -1 --name "HELEN PAGEWORTH" --city "TAMPA, FL"
+watched=$(grep -v '^\.' "$board/BELLWORT.CAL" | head -n 1 | tr -d '\r')
+[ -n "$watched" ] || fail "the demo board has no watched caller"
+
+start_monitor
+wait_for "[ Bellwort v4.0 Node Monitoring Utility Program ]"
+wait_for_row 5 "ELMER FUDDLESTON"
+expect_cells 1 15 "[ Bellwort v4.0 Node Monitoring Utility Program ]"
+expect_cells 2 4 "#   Status                    User                           Reads:"
+expect_cells 5 2 "  3   Available for Chat        "
+expect_cells 5 33 " ELMER FUDDLESTON (PEORIA, IL) "
+expect_cells 6 2 "  4   No caller online"
+expect_cells 7 2 "  5   (Inactive Node)"
+expect_cells 8 2 "  6   Chatting with Node 12"
+expect_cells 9 33 " HELEN PAGEWORTH (TAMPA, FL)"
+expect_cells 20 2 " 18  "
+expect_cells 21 33 "[ Esc to End ]"
+expect_cells 23 31 "[ Status Window ]"
+
+# The reads counter (row 2 from column 71) shows from the second read on.
+reads_in() { sed -n 2p <<<"$1" | cut -c71-79 | tr -d ' '; }
+counter_shown() { [ -n "$(reads_in "$(screen)")" ]; }
+wait_until 10 counter_shown || fail "the reads counter never showed"
+before=$(reads_in "$(screen)")
+set_node 3 --status T --name "ZELDA QUIMBY" --city "OMAHA, NE"
+change_shown() {
+  local now
+  now=$(screen)
+  sed -n 5p <<<"$now" | grep -qF " ZELDA QUIMBY (OMAHA, NE)" || return 1
+  after=$(reads_in "$now")
+}
+wait_until 10 change_shown || fail "node 3's new caller never showed"
+((after <= before + 2)) || fail "the change took reads $before to $after to show"
+expect_cells 5 7 " Transferring a File"
+
+# Node 7 pages the sysop: its message on the status line and three rising notes.
+set_node 7 --status P
+wait_for_row 24 "HELEN PAGEWORTH is Paging Sysop on node: 7"
+expect_cells 24 2 " HELEN PAGEWORTH is Paging Sysop on node: 7 "
+wait_until 5 tone_count_at_least 3 || fail "the paging notes were not played"
+[ "$(tone_lines)" = $'1000 5\n1300 5\n1600 5' ] || fail "paging notes: $(tone_lines | tr '\n' ,)"
+expect_cells 9 7 " Paging the Sysop"
+set_node 7 --status A
+page_gone() { ! row_has 24 "Paging Sysop"; }
+wait_until 10 page_gone || fail "the paging message stayed after the page ended"
+
+# A caller from the search list logs on at node 9: six notes, the message, a key to go on.
+set_node 9 --status O --active -1 --name "$watched" --city "SPOKANE, WA"
+wait_for_row 24 "$watched Found on Node: 9  Press Any Key To Continue"
+wait_until 5 tone_count_at_least 9 || fail "the caller alert notes were not played"
+[ "$(tone_lines | tail -n 6)" = $'500 4\n600 4\n700 4\n700 4\n600 4\n500 4' ] ||
+  fail "caller alert notes: $(tone_lines | tr '\n' ,)"
+keys x
+found_gone() { ! row_has 24 "Found on Node"; }
+wait_until 5 found_gone || fail "the caller alert stayed after a key"
+
+# ENTER runs the network monitor for the selected node (the watched caller's), and the node
+# monitor comes back on the same node; DOWN then ENTER runs it for the next one.
+tty=$(tm display-message -p -t "$pane" '#{pane_tty}')
+raw_again() { stty -F "$tty" -a | grep -qw -- '-icanon'; }
+commands_logged() { [ "$(wc -l <"$work/commands" 2>/dev/null || echo 0)" -ge "$1" ]; }
+keys Enter
+wait_until 10 commands_logged 1 || fail "ENTER ran no command"
+wait_until 10 raw_again || fail "the monitor did not take the terminal back"
+wait_for "[ Bellwort v4.0 Node Monitoring Utility Program ]"
+keys Down Enter
+wait_until 10 commands_logged 2 || fail "the second ENTER ran no command"
+[ "$(cat "$work/commands")" = $'NODE 9 9\nNODE 10 10' ] ||
+  fail "command lines: $(tr '\n' , <"$work/commands")"
+wait_until 10 raw_again || fail "the monitor did not take the terminal back"
+wait_for "[ Bellwort v4.0 Node Monitoring Utility Program ]"
+
+keys Escape
+status=$(wait_for_exit 10)
+[ "$status" = 0 ] || fail "ESC ended the monitor with status $status"
+! screen | grep -q '[^ ]' || fail "the screen was not cleared at the end"
+expect_terminal_restored
+echo "node list: ok"
