@@ -118,7 +118,7 @@ class Simulator:
         if status is not None:
             record[0] = status
         if active is not None:
-            record[1] = active
+            record[1] = active.rstrip(" ")
         if name is not None:
             record[2], record[3] = name, city or ""
         try:
@@ -327,7 +327,8 @@ def main():
                 simulator.random_event()
                 next_event = now + simulator.rng.uniform(0.3, 1.7) * args.interval
             simulator.run_due()
-            time.sleep(0.2)
+            # Short naps keep the checks for a lost parent and for signals prompt.
+            time.sleep(max(0.0, min(0.2, next_event - time.monotonic())))
     except Stop:
         pass
     except OSError as error:

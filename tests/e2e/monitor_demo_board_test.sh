@@ -47,7 +47,7 @@ fi
 usernet=$work/a/PCB/MAIN/USERNET.DAT
 inode=$(stat -c %i "$usernet")
 log_size=$(cat "$work"/a/PCB/MAIN/CALLER* | wc -c)
-python3 "$demo/simulate.py" "$work/a" --interval 0.1 --first-page 0.3 --first-watched 0.6 \
+python3 "$demo/simulate.py" "$work/a" --interval 0.02 --first-page 0.3 --first-watched 0.6 \
   --seed 3 &
 simulator=$!
 pids+=("$simulator")
@@ -58,8 +58,8 @@ import os, sys
 sys.path.insert(0, os.environ["DEMO"])
 import pcboard_files as pcb
 for r in pcb.read_node_records(sys.argv[1]):
-    status, _, name, _ = pcb.decode_node_record(r)
-    print("%s|%s" % (status, name))
+    status, active, name, _ = pcb.decode_node_record(r)
+    print("%s|%s|%s" % (status, name, "on" if active else "off"))
 PY
 }
 export DEMO=$demo
@@ -69,10 +69,12 @@ watched_on() {
   names=$(grep -v '^\.' "$work/a/BELLWORT.CAL" | tr -d '\r')
   node_status | cut -d'|' -f2 | grep -qxF "$names"
 }
-logs_grew() { (( $(cat "$work"/a/PCB/MAIN/CALLER* | wc -c) > log_size )); }
+# Some hundred events: enough for nodes to be switched off and on again under callers.
+logs_grew() { (( $(cat "$work"/a/PCB/MAIN/CALLER* | wc -c) > log_size + 150 * 64 )); }
 wait_until 10 paging || fail "no node paged the sysop"
 wait_until 10 watched_on || fail "no watched caller logged on"
-wait_until 10 logs_grew || fail "the caller logs did not grow"
+wait_until 30 logs_grew || fail "the caller logs did not grow"
+node_status | grep -q '^[^|]*|[^|]\+|off$' && fail "a caller is on a switched-off node"
 [ "$(stat -c %i "$usernet")" = "$inode" ] || fail "USERNET.DAT was replaced, not rewritten"
 [ "$(stat -c %s "$usernet")" = $((40 * 53)) ] || fail "USERNET.DAT changed its size"
 
