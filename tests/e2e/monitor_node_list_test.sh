@@ -30,14 +30,19 @@ expect_cells 21 33 "[ Esc to End ]"
 expect_cells 23 31 "[ Status Window ]"
 
 # The reads counter (row 2 from column 71) shows from the second read on.
-reads_in() { sed -n 2p <<<"$1" | cut -c71-79 | tr -d ' '; }
-counter_shown() { [ -n "$(reads_in "$(screen)")" ]; }
+reads_in() {  # the counter in a screen's text
+  local line
+  line=$(sed -n 2p <<<"$1")
+  line=${line:70:9}
+  printf '%s' "${line//[^0-9]/}"
+}
+counter_shown() { [ -n "$(reads_in "$(bw_screen)")" ]; }
 wait_until 10 counter_shown || fail "the reads counter never showed"
-before=$(reads_in "$(screen)")
+before=$(reads_in "$(bw_screen)")
 set_node 3 --status T --name "ZELDA QUIMBY" --city "OMAHA, NE"
 change_shown() {
   local now
-  now=$(screen)
+  now=$(bw_screen)
   sed -n 5p <<<"$now" | grep -qF " ZELDA QUIMBY (OMAHA, NE)" || return 1
   after=$(reads_in "$now")
 }
@@ -51,7 +56,11 @@ wait_for_row 24 "HELEN PAGEWORTH is Paging Sysop on node: 7"
 expect_cells 24 2 " HELEN PAGEWORTH is Paging Sysop on node: 7 "
 wait_until 5 tone_count_at_least 3 || fail "the paging notes were not played"
 [ "$(tone_lines)" = $'1000 5\n1300 5\n1600 5' ] || fail "paging notes: $(tone_lines | tr '\n' ,)"
-expect_cells 9 7 " Paging the Sysop"
+wait_for_row 9 " Paging the Sysop"
+# The alert selects the paging node: its line in black on light grey.
+selected() { [ "$(bw_sgr_at "$1" 2 78)" = "30;47" ]; }
+wait_until 5 selected 9 || fail "node 7 was not selected: $(bw_sgr_at 9 2 78)"
+! selected 3 || fail "node 1 is still selected"
 set_node 7 --status A
 page_gone() { ! row_has 24 "Paging Sysop"; }
 wait_until 10 page_gone || fail "the paging message stayed after the page ended"
@@ -62,29 +71,29 @@ wait_for_row 24 "$watched Found on Node: 9  Press Any Key To Continue"
 wait_until 5 tone_count_at_least 9 || fail "the caller alert notes were not played"
 [ "$(tone_lines | tail -n 6)" = $'500 4\n600 4\n700 4\n700 4\n600 4\n500 4' ] ||
   fail "caller alert notes: $(tone_lines | tr '\n' ,)"
-keys x
+bw_keys x
 found_gone() { ! row_has 24 "Found on Node"; }
 wait_until 5 found_gone || fail "the caller alert stayed after a key"
+wait_until 5 selected 11 || fail "node 9 was not selected after the caller alert"
 
 # ENTER runs the network monitor for the selected node (the watched caller's), and the node
 # monitor comes back on the same node; DOWN then ENTER runs it for the next one.
-tty=$(tm display-message -p -t "$pane" '#{pane_tty}')
-raw_again() { stty -F "$tty" -a | grep -qw -- '-icanon'; }
-commands_logged() { [ "$(wc -l <"$work/commands" 2>/dev/null || echo 0)" -ge "$1" ]; }
-keys Enter
+commands_logged() { [ -f "$work/commands" ] && [ "$(wc -l <"$work/commands")" -ge "$1" ]; }
+bw_keys Enter
 wait_until 10 commands_logged 1 || fail "ENTER ran no command"
-wait_until 10 raw_again || fail "the monitor did not take the terminal back"
+wait_until 10 tty_raw || fail "the monitor did not take the terminal back"
 wait_for "[ Bellwort v4.0 Node Monitoring Utility Program ]"
-keys Down Enter
+wait_until 5 selected 11 || fail "node 9 was not selected again after the command"
+bw_keys Down Enter
 wait_until 10 commands_logged 2 || fail "the second ENTER ran no command"
 [ "$(cat "$work/commands")" = $'NODE 9 9\nNODE 10 10' ] ||
   fail "command lines: $(tr '\n' , <"$work/commands")"
-wait_until 10 raw_again || fail "the monitor did not take the terminal back"
+wait_until 10 tty_raw || fail "the monitor did not take the terminal back"
 wait_for "[ Bellwort v4.0 Node Monitoring Utility Program ]"
 
-keys Escape
+bw_keys Escape
 status=$(wait_for_exit 10)
 [ "$status" = 0 ] || fail "ESC ended the monitor with status $status"
-! screen | grep -q '[^ ]' || fail "the screen was not cleared at the end"
+! bw_screen | grep -q '[^ ]' || fail "the screen was not cleared at the end"
 expect_terminal_restored
 echo "node list: ok"

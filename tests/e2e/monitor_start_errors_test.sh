@@ -9,10 +9,10 @@ expect_error_screen() {  # expect_error_screen CODE
   wait_for_exit 10 >/dev/null
   expect_cells 1 31 "[ Bellwort Error ]"
   expect_cells 3 32 " Error Code # $1"
-  [ "$(cells 13 1 1)" = "╚" ] || fail "the box does not end on row 13"
+  [ "$(bw_text_at 13 1 1)" = "╚" ] || fail "the box does not end on row 13"
   [ "$(cursor_position)" = "15 1" ] || fail "the cursor ended at $(cursor_position), not 15 1"
   grep -qx bell "$work/tones" 2>/dev/null || fail "no bell with the error screen"
-  ! screen | grep -q "Node Monitoring" || fail "the node monitor was drawn"
+  ! bw_screen | grep -q "Node Monitoring" || fail "the node monitor was drawn"
   expect_terminal_restored
 }
 
@@ -22,7 +22,7 @@ start_monitor
 expect_error_screen 258
 [ -z "$(row 5 | tr -d ' ║')" ] || fail "row 5 holds text for code 258: $(row 5)"
 [ ! -e "$board/PCB/MAIN/USERNET.DAT" ] || fail "the missing USERNET.DAT was created"
-tm kill-server
+bw_kill
 
 make_board
 python3 - "$board/BELLWORT/BELLWORT.CFG" <<'PY'
