@@ -1,11 +1,18 @@
 #include "toolkit/basic_rules.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace bellwort {
 
 std::int64_t RoundHalfEven(double value) {
+  // Past the range of 64 bits (and for NaN) the nearest end stands in, as a cast would be
+  // undefined there.
+  constexpr double kLimit = 9.2233720368547748e18;
+  if (std::isnan(value)) return 0;
+  if (value >= kLimit) return INT64_MAX;
+  if (value <= -kLimit) return INT64_MIN;
   return static_cast<std::int64_t>(std::nearbyint(value));  // default rounding mode: to even
 }
 

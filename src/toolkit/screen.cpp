@@ -13,11 +13,15 @@ bool validPage(int page) {
   return page >= 0 && page < VideoMemory::kPages;
 }
 
-std::size_t cellOffset(int page, int row, int column) {
-  // Rows are 80 cells apart whatever the row count; offsets before the page are dropped.
-  const long offset = static_cast<long>(row - 1) * VideoMemory::kColumns + (column - 1) +
-                      static_cast<long>(page) * static_cast<long>(kPageStride);
-  return offset < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(offset);
+// Cells before the start of video memory have no offset; writes to them are dropped.
+long cellOffset(int page, int row, int column) {
+  // Rows are 80 cells apart whatever the row count.
+  return static_cast<long>(row - 1) * VideoMemory::kColumns + (column - 1) +
+         static_cast<long>(page) * static_cast<long>(kPageStride);
+}
+
+void putCell(VideoMemory& video, long offset, Cell cell) {
+  if (offset >= 0) video.setCell(static_cast<std::size_t>(offset), cell);
 }
 
 struct BoxCharacters {
@@ -42,11 +46,11 @@ BoxCharacters boxCharacters(int style) {
 void PrintAt(VideoMemory& video, std::string_view text, int page, int row, int column,
              int attribute) {
   if (!validPage(page)) return;
-  std::size_t offset = cellOffset(page, row, column);
+  long offset = cellOffset(page, row, column);
   const auto attributeByte = static_cast<std::uint8_t>(attribute & 0xFF);
   for (char c : text) {
     if (c == '\0') break;
-    video.setCell(offset++, Cell{static_cast<std::uint8_t>(c), attributeByte});
+    putCell(video, offset++, Cell{static_cast<std::uint8_t>(c), attributeByte});
   }
 }
 
@@ -61,7 +65,7 @@ void DrawBox(VideoMemory& video, int fill, int style, int attribute, int page, i
   const int savedColumn = video.cursorColumn();
 
   auto put = [&](int row, int column, std::uint8_t character) {
-    video.setCell(cellOffset(page, row, column), Cell{character, a});
+    putCell(video, cellOffset(page, row, column), Cell{character, a});
   };
   auto edge = [&](int row, std::uint8_t leftCorner, std::uint8_t rightCorner) {
     put(row, left, leftCorner);
@@ -79,7 +83,7 @@ void DrawBox(VideoMemory& video, int fill, int style, int attribute, int page, i
     if (right != left) {
       if (fill != 0) {
         for (int column = left + 1; column < right; ++column) {
-          video.setCell(cellOffset(page, row, column), Cell{' ', fillAttribute});
+          putCell(video, cellOffset(page, row, column), Cell{' ', fillAttribute});
         }
       }
       put(row, right, box.vertical);
@@ -91,10 +95,12 @@ void DrawBox(VideoMemory& video, int fill, int style, int attribute, int page, i
 
 void SetAttributes(VideoMemory& video, int page, int row, int column, int attribute, int count) {
   if (!validPage(page) || count <= 0) return;
-  const std::size_t start = cellOffset(page, row, column);
-  for (int i = 0; i < count; ++i) {
-    video.setAttribute(start + static_cast<std::size_t>(i),
-                       static_cast<std::uint8_t>(attribute & 0xFF));
+  const long start = cellOffset(page, row, column);
+  for (long offset = start; offset < start + count; ++offset) {
+    if (offset >= 0) {
+      video.setAttribute(static_cast<std::size_t>(offset),
+                         static_cast<std::uint8_t>(attribute & 0xFF));
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "toolkit/failure.h"
@@ -70,11 +71,19 @@ WriteResult WriteTextLines(Platform& platform, std::string_view dosName,
     content += line;
     content += "\r\n";
   }
+  // A settings file reached through a symbolic link is replaced where the link points, so
+  // the link stays; the new file takes the old one's permissions and, when we may, owner.
+  std::string target = path.native;
+  if (char* real = ::realpath(path.native.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  }
   mode_t permissions = 0644;
   struct stat old {};
-  if (::stat(path.native.c_str(), &old) == 0) permissions = old.st_mode & 07777;
+  const bool existed = ::stat(target.c_str(), &old) == 0;
+  if (existed) permissions = old.st_mode & 07777;
 
-  const std::string temporary = path.native + ".bw-new";
+  const std::string temporary = target + ".bw-new";
   auto failure = [&](const char* what) {
     const int error = errno;
     WriteResult result{
@@ -96,6 +105,9 @@ WriteResult WriteTextLines(Platform& platform, std::string_view dosName,
     }
     total += static_cast<std::size_t>(n);
   }
+  if (existed && ::geteuid() == 0) {
+    [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
+  }
   if (::fchmod(fd, permissions) != 0 || ::fsync(fd) != 0) {
     WriteResult result = failure("cannot write");
     ::close(fd);
@@ -107,7 +119,7 @@ WriteResult WriteTextLines(Platform& platform, std::string_view dosName,
     ::unlink(temporary.c_str());
     return result;
   }
-  if (::rename(temporary.c_str(), path.native.c_str()) != 0) {
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
     WriteResult result = failure("cannot replace");
     ::unlink(temporary.c_str());
     return result;

@@ -70,6 +70,15 @@ TEST(TextFile, WritesWholeAndKeepsPermissions) {
   EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
+TEST(TextFile, ALinkedFileIsWrittenWhereTheLinkPoints) {
+  FakePlatform fake;
+  fake.writeFile("real/S.CFG", "old\r\n");
+  std::filesystem::create_symlink(fake.root() / "real" / "S.CFG", fake.root() / "S.CFG");
+  ASSERT_TRUE(WriteTextLines(fake.platform(), "C:\\S.CFG", {"new"}).ok);
+  EXPECT_TRUE(std::filesystem::is_symlink(fake.root() / "S.CFG"));
+  EXPECT_EQ(fake.readFile("real/S.CFG"), "new\r\n");
+}
+
 TEST(TextFile, AFailedWriteLeavesTheOldFile) {
   FakePlatform fake;
   fake.writeFile("S.CFG", "old\r\n");

@@ -23,6 +23,10 @@ TEST(PrintAt, WrapsOntoTheNextRowAndStopsAtNul) {
 
   PrintAt(video, "zz", 4, 7, 1, 11);  // no such page
   EXPECT_EQ(video.at(7, 1).character, ' ');
+
+  PrintAt(video, "abcdef", 0, 1, -2, 11);  // three cells before the start are dropped
+  EXPECT_TRUE(TextAt(video, 1, 1, "def", 11));
+  EXPECT_EQ(video.cell(video.cellCount() - 1).character, ' ');
 }
 
 TEST(DrawBox, SwapsCornersAndFillsTheInside) {
