@@ -40,14 +40,19 @@ void DosOpen(Platform& platform, int mode, std::string_view name, int accessByte
              int& handle, int& error) {
   (void)attributes;
   error = 0;
-  const std::size_t nul = name.find('\0');
-  if (nul != std::string_view::npos) name = name.substr(0, nul);
   if (name.empty()) {
     if (::close(handle) != 0) error = kHandleErrorBase + dos_error::kInvalidHandle;
     return;
   }
+  const std::size_t nul = name.find('\0');
+  if (nul != std::string_view::npos) name = name.substr(0, nul);
   if (mode != 0) {
     error = kHandleErrorBase + 1;  // invalid function
+    return;
+  }
+  // A name that ends before its first byte (an empty configuration line) names no file.
+  if (name.empty()) {
+    error = kHandleErrorBase + dos_error::kFileNotFound;
     return;
   }
   const ResolvedPath path = platform.paths().resolve(name);

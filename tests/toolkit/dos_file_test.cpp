@@ -21,7 +21,8 @@ TEST(DosOpen, ErrorsCarryTheDosCodePlus256) {
   } cases[] = {{"C:\\DIR\\NONE.DAT", 258},
                {"C:\\NODIR\\NONE.DAT", 259},
                {"Q:\\USERNET.DAT", 271},
-               {"C:\\DIR", 261}};
+               {"C:\\DIR", 261},
+               {"", 258}};  // only the ending NUL: a name, but of no file
   for (const Case& c : cases) {
     int handle = -1;
     int error = 0;

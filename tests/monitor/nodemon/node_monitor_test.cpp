@@ -172,10 +172,14 @@ TEST(NodeMonitorResults, FileThatCannotBeOpened) {
   struct Case {
     const char* name;
     int result;
-  } cases[] = {
-      {"C:\\USERNET.DAT", 258}, {"C:\\NOWHERE\\USERNET.DAT", 259}, {"Q:\\USERNET.DAT", 271}};
+  } cases[] = {{"C:\\USERNET.DAT", 258},
+               {"C:\\NOWHERE\\USERNET.DAT", 259},
+               {"Q:\\USERNET.DAT", 271},
+               {"", 258},          // no name configured: no file by that name
+               {"C:\\PCB", 261}};  // a directory is no file to read (access denied)
   for (const Case& c : cases) {
     MonitorRig rig;
+    std::filesystem::create_directory(rig.fake.root() / "PCB");
     rig.values.config.line(3) = c.name;
     rig.values.selectedNode = "7";
     PrintAt(rig.video(), "EARLIER SCREEN", 0, 1, 1, 7);
