@@ -94,7 +94,8 @@ void LinuxTerminal::enterRawMode() {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
-  while (::tcsetattr(fd_, TCSAFLUSH, &raw) != 0 && errno == EINTR) {
+  // Keys typed ahead stay in the buffer, as they did in the PC's keyboard buffer.
+  while (::tcsetattr(fd_, TCSADRAIN, &raw) != 0 && errno == EINTR) {
   }
   raw_ = true;
 }
@@ -256,7 +257,8 @@ std::optional<Key> LinuxTerminal::wait(int timeoutMs) {
     pollfd fds[2] = {{fd_, POLLIN, 0}, {ResizeDescriptor(), POLLIN, 0}};
     const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
     const int ready = ::poll(fds, count, sleepMs);
-    if (ready < 0 && errno != EINTR) return std::nullopt;
+    // A terminal that can no longer be polled is gone; waiting on would spin.
+    if (ready < 0 && errno != EINTR && errno != EAGAIN) ::raise(SIGHUP);
     if (ready > 0) {
       if (count == 2 && (fds[1].revents & POLLIN) != 0 && DrainResizes()) handleResize();
       if ((fds[0].revents & POLLIN) != 0) {

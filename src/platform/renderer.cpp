@@ -107,6 +107,7 @@ std::string Renderer::render(const VideoMemory& memory) {
   }
 
   std::string body;
+  bool drawing = false;
   if (clearPending_) {
     body += kResetColours;
     body += kClearScreen;
@@ -123,9 +124,11 @@ std::string Renderer::render(const VideoMemory& memory) {
                         (state == CellState::Shown && shown_[offset] != cell) ||
                         (state == CellState::LeftAlone && memory.written(offset));
       if (!send) continue;
-      if (body.empty() && cursorShown_) {
-        body += kHideCursor;
+      if (!drawing) {
+        // A cursor that jumped about while the cells are written would flicker.
+        if (cursorShown_) body += kHideCursor;
         cursorShown_ = false;
+        drawing = true;
       }
       moveTo(body, row, column);
       setColours(body, cell.attribute);
