@@ -181,11 +181,12 @@ void LinuxTerminal::present(VideoMemory& memory) {
     readSize(columns, rows);
     renderer_.setSize(columns, rows);
   }
-  if (raw_) {
-    // One write per frame, so the terminal never shows half of one.
-    const std::string frame = renderer_.render(memory);
-    if (!frame.empty()) writeAll(frame);
-  }
+  // While a child has the terminal nothing is drawn, and the cells written meanwhile keep
+  // their marks so that they are sent once the terminal is back.
+  if (!raw_) return;
+  // One write per frame, so the terminal never shows half of one.
+  const std::string frame = renderer_.render(memory);
+  if (!frame.empty()) writeAll(frame);
   memory.clearWritten();
 }
 

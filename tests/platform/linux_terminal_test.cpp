@@ -165,6 +165,11 @@ TEST(LinuxTerminal, AChildGetsTheTerminalAndOnlyWrittenCellsAreSentAfter) {
   const std::string handedOver = pty.output();
   EXPECT_TRUE(Contains(handedOver, "\x1b[4;9H\x1b[0m\x1b[?25h\x1b[?7h")) << handedOver;
 
+  // A cell written while the child runs is sent once the terminal is back.
+  memory.setCell(VideoMemory::offsetOf(5, 5), Cell{'D', 7});
+  terminal.present(memory);
+  EXPECT_EQ(pty.output(), "");
+
   terminal.resume();
   EXPECT_FALSE(pty.canonical());
   const std::string takenBack = pty.output();
@@ -173,10 +178,12 @@ TEST(LinuxTerminal, AChildGetsTheTerminalAndOnlyWrittenCellsAreSentAfter) {
   EXPECT_FALSE(Contains(takenBack, "\x1b[2J"));
 
   terminal.present(memory);
+  EXPECT_EQ(pty.output(), "\x1b[?2026h\x1b[5;5H\x1b[37;40mD\x1b[?2026l");
+  terminal.present(memory);
   EXPECT_EQ(pty.output(), "");
   memory.setCell(VideoMemory::offsetOf(1, 1), Cell{'M', 7});
   terminal.present(memory);
-  EXPECT_EQ(pty.output(), "\x1b[?2026h\x1b[1;1H\x1b[37;40mM\x1b[?2026l");
+  EXPECT_EQ(pty.output(), "\x1b[?2026h\x1b[1;1HM\x1b[?2026l");
   terminal.finish(memory);
 }
 
