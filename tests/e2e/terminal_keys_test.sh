@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Keys typed into a real terminal reach the monitor decoded: F1 and Alt+F1 in the byte forms
 # of xterm, rxvt and the Linux console and as tmux sends them, a sequence that arrives in two
-# pieces, and a lone ESC, which ends the program with its last screen left on the terminal.
+# pieces, typed UTF-8 in a line entry, and a lone ESC, which ends the program.
 source "$(dirname "$0")/lib.sh"
 bw_init
 
@@ -46,6 +46,19 @@ bw_bytes 50
 bw_wait_text '[ Help Screen ]' 5 || bw_fail "a split F1 did not open the help screen"
 bw_type x
 back_to_monitor "the split F1"
+
+# Typed UTF-8 becomes code page 437 and shows as its glyph again; a character the code page
+# lacks, or the picture of a control byte, is dropped; the cursor shows during line entry.
+bw_keys F9
+bw_wait_text '[ Caller Search ]' 5 || bw_fail "F9 did not open the caller search"
+bw_type 'Jé╬☺x'
+bw_keys BSpace
+bw_wait_text 'Enter Caller Name:Jé╬ ' 5 || bw_fail "the typed name does not show as typed"
+[ "$(bw_format '#{cursor_flag} #{cursor_y} #{cursor_x}')" = "1 1 22" ] ||
+  bw_fail "the entry cursor is at $(bw_format '#{cursor_flag} #{cursor_y} #{cursor_x}')"
+bw_keys Enter
+back_to_monitor "the caller search"
+[ "$(bw_format '#{cursor_flag}')" = 0 ] || bw_fail "the cursor shows over the node monitor"
 
 # A lone ESC, once the wait is over, ends the monitor, which clears the screen and leaves the
 # cursor at the top for the shell.

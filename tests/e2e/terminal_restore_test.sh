@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whatever ends the monitor (SIGINT, SIGTERM, SIGHUP, a crash), the terminal comes back as
 # the shell had it: cooked mode with echo, cursor shown, auto-wrap on, colours reset, and the
-# last screen still visible; the signal still ends the program.
+# last screen still visible; the signal still ends the program. A bad setting never touches
+# the terminal at all.
 source "$(dirname "$0")/lib.sh"
 bw_init
 
@@ -27,4 +28,11 @@ for signal in INT TERM HUP SEGV ABRT; do
   [ "$(bw_sgr_at "$status_row" 1 10)" = "d;d" ] || bw_fail "SIG$signal: colours not reset"
   bw_kill
 done
+# A bad setting is refused before the terminal is touched: the message and nothing else.
+bw_start "$BW_WORK/board/BELLWORT" "echo BEFORE; bellwort; echo STATUS=\$?; sleep 30" \
+  BELLWORT_DRIVE_C="$BW_WORK/board" BELLWORT_ESC_MS=soon
+bw_wait_text STATUS=1 5 || bw_fail "a bad BELLWORT_ESC_MS did not end the program"
+[ "$(bw_row 1 | sed 's/ *$//')" = BEFORE ] || bw_fail "the screen was cleared"
+[ "$(bw_row 2 | sed 's/ *$//')" = "bellwort: BELLWORT_ESC_MS=soon is not a number of milliseconds from 0 to 10000" ] ||
+  bw_fail "no clear message for a bad BELLWORT_ESC_MS"
 echo "terminal restore: ok"
