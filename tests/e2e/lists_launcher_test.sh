@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# PCBoard's utilities and the configuration editor started from the node monitor of the real
+# program: CTRL F4 hands the typed parameters to PCBPACK (a stand-in) as its arguments and
+# nothing else, CTRL F8 runs PCBFILER (a stand-in) in the board's NODE3 directory and leaves
+# its screen up until a key, and CTRL F3 runs the real setwell, whose changed line 3 (another
+# node status file) is in force when it returns.
+source "$(dirname "$0")/monitor_tmux.sh"
+
+make_board
+mkdir -p "$work/bin"
+cat >"$work/bin/PCBPACK" <<EOF
+#!/bin/sh
+pwd >"$work/pack.dir"
+for word in "\$@"; do printf '%s\n' "\$word"; done >"$work/pack.args"
+echo "PCBPACK STAND-IN: DONE"
+EOF
+cat >"$work/bin/PCBFILER" <<EOF
+#!/bin/sh
+pwd >"$work/filer.dir"
+echo "PCBFILER STAND-IN: FILES CHECKED"
+EOF
+chmod +x "$work/bin/PCBPACK" "$work/bin/PCBFILER"
+start_monitor
+# Outside command lines are still recorded, and now also run by the shell.
+cat >"$work/comspec" <<EOF
+#!/bin/sh
+printf '%s\n' "\$1" >>"$work/commands"
+PATH="$work/bin:\$PATH" exec /bin/sh -c "\$1"
+EOF
+wait_for "[ Bellwort v4.0 Node Monitoring Utility Program ]"
+node_monitor_shown() { bw_screen | grep -qF "Node Monitoring Utility"; }
+
+# CTRL F4: the typed parameters reach PCBPACK as its arguments, a ";" and a ">" too.
+bw_keys C-F4
+wait_for_row 1 "[ Available Parameters To Pack MESSAGE Bases ]"
+expect_cells 17 33 "[ Parameters ]"
+expect_cells 19 3 "LINE 1:"
+bw_type '/area:1;3-5 /fast'
+bw_keys Enter
+bw_type '>gotcha'
+bw_keys Enter
+wait_for "PCBPACK STAND-IN: DONE"
+wait_for_row 21 "Press Any Key To Continue"
+expect_cells 21 27 "Press Any Key To Continue"
+printf '/AREA:1;3-5\n/FAST\n>GOTCHA\n' | cmp -s - "$work/pack.args" ||
+  fail "PCBPACK got the arguments: $(cat "$work/pack.args")"
+[ "$(cat "$work/pack.dir")" = "$board/NODE3" ] || fail "PCBPACK ran in $(cat "$work/pack.dir")"
+if ls "$board/NODE3" | grep -qi gotcha; then fail "a typed parameter redirected the output"; fi
+bw_keys x
+wait_for "[ Bellwort v4.0 Node Monitoring Utility Program ]"
+
+# CTRL F8: the utility's screen stays until a key.
+bw_keys C-F8
+wait_for "PCBFILER STAND-IN: FILES CHECKED"
+[ "$(cat "$work/filer.dir")" = "$board/NODE3" ] || fail "PCBFILER ran in $(cat "$work/filer.dir")"
+if wait_until 1 node_monitor_shown; then fail "the node monitor came back without a key"; fi
+bw_screen | grep -qF "PCBFILER STAND-IN: FILES CHECKED" || fail "the utility's screen went"
+bw_keys x
+wait_for "[ Bellwort v4.0 Node Monitoring Utility Program ]"
+expected_commands=$(printf '%s\n' "PCBPACK '/AREA:1;3-5' /FAST '>GOTCHA'" PCBFILER)
+[ "$(cat "$work/commands")" = "$expected_commands" ] ||
+  fail "the command lines run were: $(cat "$work/commands")"
+
+# CTRL F3: a second node status file whose node 1 has a caller of its own, set in setwell.
+cp "$board/PCB/MAIN/USERNET.DAT" "$board/PCB/MAIN/USERNET2.DAT"
+python3 "$demo/set_node.py" "$board/PCB/MAIN/USERNET2.DAT" 1 --status A --active -1 \
+  --name "ROSALIND QUIRKE" --city "BANGOR, ME"
+bw_keys C-F3
+wait_for "[ Bellwort v1.1 Configuration Editor ]"
+bw_keys F3
+bw_type 'C:\PCB\MAIN\USERNET2.DAT'
+bw_keys Enter
+wait_for_row 7 "USERNET2.DAT"
+bw_keys Escape
+wait_for "[ Closing Routine ]"
+bw_type y
+bw_keys Enter
+wait_for_row 3 "ROSALIND QUIRKE" 15
+[ "$(sed -n 3p "$board/BELLWORT/BELLWORT.CFG" | tr -d '\r')" = 'C:\PCB\MAIN\USERNET2.DAT' ] ||
+  fail "setwell did not save line 3"
+
+bw_keys Escape
+status=$(wait_for_exit)
+[ "$status" = 0 ] || fail "the monitor ended with status $status"
+echo "launcher: ok"
