@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The lists and the sysop menu on the demo board, in one run of the real program: F5 lists
-# the board's security levels, F6 its caller search list, and F8 opens the sysop menu from
-# the board's BELLWORT.DEF, whose keys run their command lines: ALT F1 the COPY built-in that
-# backs up the users file, F5 (defined on disk meanwhile) a shell command that writes a file.
+# the board's security levels over two pages and prints them, F6 shows its caller search
+# list, and F8 opens the sysop menu from the board's BELLWORT.DEF, whose keys run their
+# command lines: ALT F1 the COPY built-in that backs up the users file, F5 (defined on disk
+# meanwhile) a shell command that writes a file.
 source "$(dirname "$0")/monitor_tmux.sh"
 
 make_board
@@ -19,10 +20,28 @@ bw_keys F5
 wait_for_row 1 "[ Security Levels ]"
 expect_cells 3 10 "Security Level"
 expect_cells 3 55 "K-Bytes Allowed"
-first=$(head -n 1 "$board/PCB/MAIN/PWRD" | tr -d '\r' | cut -d, -f2)
-expect_cells 5 16 "$first"
-bw_keys Escape
+# The board's PWRD has 21 lines: seventeen on the first page, four on the second.
+level() { sed -n "${1}p" "$board/PCB/MAIN/PWRD" | tr -d '\r' | cut -d, -f2; }
+expect_cells 5 16 "$(level 1)"
+expect_cells 21 16 "$(level 17)"
+expect_cells 23 14 "[ Screen Full. ESC To Quit Or Any Key To Continue ]"
+bw_keys Space
+wait_for_row 23 "[ End Of Security Levels Press. F1 To Print Them Or Any Key To Continue ]"
+expect_cells 5 16 "$(level 18)"
+expect_cells 8 16 "$(level 21)"
+bw_keys F1
 wait_for "[ Bellwort v4.0 Node Monitoring Utility Program ]"
+python3 - "$board/PCB/MAIN/PWRD" >"$work/printout.expected" <<'PY'
+import sys
+out = [" " * 30 + " Security Levels ", "",
+       " " * 9 + "Security Level           Time Allowed         K-Bytes Allowed"]
+for line in open(sys.argv[1], "rb").read().decode("cp437").split("\r\n"):
+    if line:
+        s1, s2, s3 = line.split(",")[1:4]
+        out.append(" " * 15 + s1.ljust(23) + s2.ljust(23) + s3)
+sys.stdout.write("".join(l + "\r\n" for l in out))
+PY
+cmp -s "$work/printout.expected" "$work/printer" || fail "the printout differs: $(cat -A "$work/printer")"
 
 bw_keys F6
 wait_for_row 1 "[ Caller List ]"
