@@ -71,8 +71,14 @@ void DosPaths::mapDrive(char letter, std::string hostDirectory) {
 }
 
 ResolvedPath DosPaths::resolve(std::string_view name) const {
-  if (name.empty()) return {"", dos_error::kFileNotFound};
   std::string path(name);
+  // DOS ignores blanks at the end of a name ("C:\USERNET.DAT " opens C:\USERNET.DAT); a
+  // native name keeps them.
+  const bool dosName = path.find('\\') != std::string::npos || (path.size() >= 2 && path[1] == ':');
+  if (dosName) {
+    while (!path.empty() && path.back() == ' ') path.pop_back();
+  }
+  if (path.empty()) return {"", dos_error::kFileNotFound};
   const bool dosRoot = path[0] == '\\';  // "\X" is the root of the current drive
   for (char& c : path) {
     if (c == '\\') c = '/';

@@ -27,6 +27,7 @@ TEST(DosPaths, MapsDrivesAndMatchesCaseInsensitively) {
       {"C:\\NOSUCH\\X", root + "/NOSUCH/X"},
       {"C:USERS.DAT", root + "/USERS.DAT"},
       {"C:\\", root},
+      {"C:\\PCB\\MAIN\\USERS  ", root + "/pcb/Main/users"},
       {"PCB\\MAIN\\USERS", "pcb/Main/users"},
       {"\\PCB\\MAIN", root + "/pcb/Main"},
       {root + "/pcb/main/USERS", root + "/pcb/Main/users"},
