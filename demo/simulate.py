@@ -237,8 +237,14 @@ class Simulator:
         elif self.idle_nodes():
             self.write(self.rng.choice(self.idle_nodes()), "", active=pcb.NODE_INACTIVE)
 
+    def in_view(self, nodes):
+        """The nodes of the list that the monitor shows without scrolling, when there are any:
+        an alert only comes while its node's line is drawn."""
+        seen = [n for n in nodes if n <= self.args.visible_nodes]
+        return seen or nodes
+
     def page_the_sysop(self):
-        nodes = self.caller_nodes("ATEDU")
+        nodes = self.in_view(self.caller_nodes("ATEDU"))
         if not nodes:
             return
         node = self.rng.choice(nodes)
@@ -250,7 +256,7 @@ class Simulator:
     def watched_caller(self):
         online = self.online_names()
         waiting = [name for name in self.watched if name not in online]
-        idle = self.idle_nodes()
+        idle = self.in_view(self.idle_nodes())
         if not waiting or not idle:
             return
         name = waiting[0]
@@ -292,6 +298,9 @@ def main():
                         help="seconds until a caller on the search list logs on (default 30)")
     parser.add_argument("--watched-every", type=float, default=120,
                         help="seconds between watched callers (default 120)")
+    parser.add_argument("--visible-nodes", type=int, default=18,
+                        help="pages and watched callers come on nodes 1 to this number when "
+                             "one is free there: the node list of a 25-row terminal (18)")
     parser.add_argument("--seed", type=int, default=None, help="random seed")
     parser.add_argument("--watch-pid", type=int, default=None,
                         help="stop when this process is gone")
