@@ -2,8 +2,9 @@
 # The node monitor at rest on a 250-node board: runs the real bellwort in an 80 x 25 pseudo
 # terminal with nothing changing on the board, lets it draw its first screens, then for
 # 20 seconds measures the processor time it uses (utime + stime from /proc/<pid>/stat) and
-# every byte it writes to the terminal. Goals: under 0.5 % of one core, and under 100 bytes
-# written per two-second refresh. Exits 1 when a goal is missed.
+# every byte it writes to the terminal; then the peak resident memory and how soon a typed
+# key is answered on the screen. Goals: under 0.5 % of one core, under 100 bytes written per
+# two-second refresh, under 10 MB resident. Exits 1 when a goal is missed.
 #   bench/monitor_idle.sh [SECONDS]     (BELLWORT_BIN: the build directory, default
 #                                        build/release)
 set -euo pipefail
@@ -87,6 +88,31 @@ idle = read_for(seconds)
 elapsed = time.monotonic() - started
 cpu_after, ns_after = cpu_seconds(), cpu_nanoseconds()
 
+
+def resident_kib():
+    """The peak resident set (VmHWM) of the program, in KiB."""
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+def key_to_screen_ms(key):
+    """Milliseconds from typing a key to the first byte of the screen's answer."""
+    read_for(0.05)
+    typed = time.monotonic()
+    os.write(master, key)
+    ready, _, _ = select.select([master], [], [], 2.0)
+    answered = time.monotonic()
+    if ready:
+        read_for(0.2)
+    return (answered - typed) * 1000 if ready else None
+
+
+peak_kib = resident_kib()
+latencies = [key_to_screen_ms(key) for key in (b"\x1b[B", b"\x1b[A") * 5]
+
 os.write(master, b"\x1b")
 read_for(1.0)
 if os.waitpid(pid, os.WNOHANG) == (0, 0):
@@ -109,7 +135,17 @@ if frames:
     start = idle.find(FRAME_START)
     end = idle.find(FRAME_START, start + 1)
     print("  one frame: %r" % idle[start:end if end > 0 else None][:200])
+print("  peak resident memory: %.1f MB" % (peak_kib / 1024.0))
+answered = [ms for ms in latencies if ms is not None]
+if answered:
+    print("  DOWN/UP to screen: %.1f ms median, %.1f ms worst of %d keys" % (
+        sorted(answered)[len(answered) // 2], max(answered), len(latencies)))
 missed = []
+if peak_kib >= 10 * 1024:
+    missed.append("peak resident memory %.1f MB (goal under 10 MB)" % (peak_kib / 1024.0))
+if len(answered) < len(latencies):
+    missed.append("%d of %d keys drew nothing" % (len(latencies) - len(answered),
+                                                   len(latencies)))
 if cpu_share >= CPU_GOAL:
     missed.append("processor %.3f %% (goal under %.1f %%)" % (cpu_share, CPU_GOAL))
 if per_refresh >= BYTES_GOAL:
