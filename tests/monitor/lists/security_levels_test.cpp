@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,25 @@ TEST(SecurityLevelList, EmptyFileShowsTheEndPromptAtOnce) {
   EXPECT_EQ(board.fake.printer.output, Blanks(30) + " Security Levels \r\n\r\n" + Blanks(9) +
                                            "Security Level           Time Allowed         "
                                            "K-Bytes Allowed\r\n");
+}
+
+TEST(SecurityLevelList, EndsAtADosEndOfFileMark) {
+  for (const char* bytes :
+       {",10,60,500\r\n,20,90,1500\r\n\x1A", ",10,60,500\r\n,20,90,1500\x1A\r\n,30,1,1\r\n",
+        ",10,60,500\r\n,20,90,1500\r\n"}) {
+    Board board(bytes);
+    VideoMemory& video = board.fake.video();
+    board.fake.keys.push(Action{[&] {
+      EXPECT_TRUE(TextAt(video, 6, 61, "1500", 11));
+      EXPECT_TRUE(CharsAt(video, 7, 2, Blanks(78))) << ScreenDump(video);
+    }});
+    board.fake.keys.push(keys::F(1));
+    board.run();
+    // The title, the empty line, the heading and the two levels.
+    const std::string& out = board.fake.printer.output;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 5);
+    EXPECT_EQ(out.find('\x1A'), std::string::npos);
+  }
 }
 
 TEST(SecurityLevelList, MissingOrUnreadableFileIsARunTimeFailure) {
