@@ -14,9 +14,12 @@ namespace {
 constexpr std::int64_t kIndexRecordsPerRead = 2048;
 
 // A character the path layer would take as a separator or as the end of the name, so that
-// the index file name would leave the index directory or name another file.
+// the index file name would leave the index directory or name another file; or one that no
+// DOS file name holds (wildcards, reserved characters, a blank, a control byte), so that the
+// board has no such index file and none is to be made for it in the board's directory.
 bool CannotBeInFileName(char c) {
-  return c == '\0' || c == '/' || c == '\\';
+  if (static_cast<unsigned char>(c) < 32) return true;
+  return std::string_view(" \"*+,./:;<=>?[\\]|").find(c) != std::string_view::npos;
 }
 
 }  // namespace

@@ -378,6 +378,7 @@ TEST(UserSearchScreen, CtrlF1CellsAndOutcomes) {
       {"NOBODY", "", true},
       {"UNKNOWN", "", true},
       {"/ETC/PASSWD", "", true},
+      {"?SER 5", "", true},  // no index file ends in a wildcard
   };
   for (const auto& c : cases) {
     Board board(10);

@@ -198,6 +198,29 @@ TEST_F(LookUpUserTest, NamesThatWouldLeaveTheIndexDirectory) {
   EXPECT_EQ(entries(), before);
 }
 
+TEST_F(LookUpUserTest, FirstCharactersNoDosFileNameCanEndInAreNotFound) {
+  // Wildcards, reserved characters, a blank or a control byte after the point name no index
+  // file the board can have; none is created in the board's directory for them.
+  const auto entries = [&] {
+    return std::distance(std::filesystem::directory_iterator(fake.root() / "PCB/MAIN"),
+                         std::filesystem::directory_iterator());
+  };
+  const auto before = entries();
+  const std::string names[] = {"?OHN",  "??",    "*",      "*JOHN",    ".JOHN",   ":JOHN", "|JOHN",
+                               "<JOHN", ">JOHN", "\"JOHN", "+JOHN",    "=JOHN",   ";JOHN", ",JOHN",
+                               "[JOHN", "]JOHN", " JOHN",  "\x01JOHN", "\x1FJOHN"};
+  for (const std::string& name : names) {
+    EXPECT_EQ(IndexFileName("C:\\PCB\\MAIN\\", name), "") << name;
+    EXPECT_EQ(lookUp(name), std::nullopt) << name;
+  }
+  EXPECT_EQ(entries(), before);
+  // The characters a DOS name may hold still reach their own files.
+  for (const std::string name : {"!JOHN", "#1", "$X", "_X", "~X", "{X", "-X", "@X", "'X"}) {
+    EXPECT_EQ(lookUp(name), std::nullopt) << name;
+    EXPECT_TRUE(fake.fileExists("PCB/MAIN/PCBNDX." + name.substr(0, 1))) << name;
+  }
+}
+
 TEST_F(LookUpUserTest, PartialLastRecordCountsOnlyFromHalfOn) {
   // 2 records and 13 bytes: 2.48 records, so 2; with 14 bytes 2.52, so 3 and the third is read
   // with its missing bytes as zeros.
