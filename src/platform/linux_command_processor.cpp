@@ -89,6 +89,23 @@ std::string shellWord(const std::string& word) {
   return quoted + "'";
 }
 
+}  // namespace
+
+std::string KeepBackslashes(std::string_view line) {
+  // In a DOS command line a backslash is a path separator, never an escape; the shell must
+  // see it doubled, except inside single quotes, where it is taken as it stands.
+  std::string out;
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '\'') quoted = !quoted;
+    if (c == '\\' && !quoted) out.push_back('\\');
+    out.push_back(c);
+  }
+  return out;
+}
+
+namespace {
+
 std::string editorName(const std::string& word) {
   std::string name = word;
   if (name.size() > 4 && ::strcasecmp(name.c_str() + name.size() - 4, ".EXE") == 0) {
@@ -127,6 +144,7 @@ class LinuxCommandProcessor : public CommandProcessor {
       const std::size_t start = line.find(words[0]);
       line.replace(start, words[0].size(), shellWord(found));
     }
+    if (defaultShell) line = KeepBackslashes(line);
     std::vector<std::string> argv = comspec();
     argv.push_back(line);
     runChild(argv);

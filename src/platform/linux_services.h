@@ -28,6 +28,9 @@ std::unique_ptr<Printer> MakePrinter(std::string_view setting);
 
 // Built-ins in process; KEYLOOM, SETWELL and FINDLST run from siblingDirectory; the rest
 // through BELLWORT_COMSPEC (default "/bin/sh -c"); the shell is $SHELL or /bin/sh.
+// A DOS command line made ready for /bin/sh: backslashes outside single quotes doubled.
+std::string KeepBackslashes(std::string_view line);
+
 std::unique_ptr<CommandProcessor> MakeCommandProcessor(Display& display, const DosPaths& paths,
                                                        std::string siblingDirectory);
 

@@ -162,6 +162,15 @@ TEST(CommandProcessor, ComspecTakesTheLineAsOneString) {
   EXPECT_EQ(fake.readFile("comspec.args"), "NODE 5 5|");
 }
 
+TEST(CommandProcessor, DosPathsReachTheShellWithTheirBackslashes) {
+  EXPECT_EQ(KeepBackslashes("PCBSTATS C:\\PCB\\X 'a\\b' \"c\\d\""),
+            "PCBSTATS C:\\\\PCB\\\\X 'a\\b' \"c\\\\d\"");
+  FakePlatform fake;
+  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+  commands->run("printf '%s|' C:\\PCB\\GEN 'q\\r' \"s\\t\" > args.txt");
+  EXPECT_EQ(fake.readFile("args.txt"), "C:\\PCB\\GEN|q\\r|s\\t|");
+}
+
 TEST(CommandProcessor, AProcessorThatCannotStartIsARunTimeFailure) {
   FakePlatform fake;
   ::setenv("BELLWORT_COMSPEC", "/nonexistent/comspec -c", 1);
