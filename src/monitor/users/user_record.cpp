@@ -105,9 +105,15 @@ double MbfToDouble(const std::uint8_t (&bytes)[8]) {
 }
 
 std::string AmountText(double value) {
+  // The screen gives an amount 16 cells before its frame; the digits that do not fit go,
+  // rounded, so that no stored amount runs over the frame onto the next row. A whole value
+  // of up to 15 digits always fits.
+  constexpr std::size_t kWidth = 16;
   char text[40];
-  std::snprintf(text, sizeof text, "%.15G", value);
-  return text;
+  for (int digits = 15;; --digits) {
+    std::snprintf(text, sizeof text, "%.*G", digits, value);
+    if (std::strlen(text) <= kWidth || digits == 1) return text;
+  }
 }
 
 namespace {

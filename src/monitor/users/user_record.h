@@ -111,7 +111,8 @@ class UserRecord {
 double MbfToDouble(const std::uint8_t (&bytes)[8]);
 
 // The decimal text of an amount: a whole value of up to 15 digits as its digits; others with
-// up to 15 significant digits ("0.5", "-2.25", "1.23456789012346E+15").
+// up to 15 significant digits, as many as 16 characters hold ("0.5", "-2.25",
+// "1.2345678901E+15").
 std::string AmountText(double value);
 
 // The text that the screen and the printout show for a field.

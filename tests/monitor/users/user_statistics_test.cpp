@@ -191,6 +191,29 @@ TEST(UserStatisticsScreen, LongNameAndCityAreCoveredByTheRightColumn) {
   board.f10("NOT INDEXED");  // record 1
 }
 
+TEST(UserStatisticsScreen, AmountsOfAnySizeStayInsideTheFrame) {
+  // The right column's values have 16 cells before the frame; no amount a record can hold
+  // runs over it into the frame or onto the next row.
+  Board board(0);
+  std::string users = UserBytes("USER");
+  Put(users, 115, std::string("\0\0\0\0\0\0\0\xFF", 8));                // 2 to the 126th
+  Put(users, 216, std::string("\0\0\0\0\0\0\x80\x01", 8));              // -2 to the -128th
+  Put(users, 208, std::string("\x00\x58\x57\x91\xA7\x5A\x0C\xB3", 8));  // 16 digits
+  board.fake.writeFile("PCB/MAIN/USERS", users);
+  board.check([&] {
+    for (int row = 2; row <= 21; ++row) {
+      EXPECT_TRUE(TextAt(board.video(), row, 1, "\xBA", 14)) << row;
+      EXPECT_TRUE(TextAt(board.video(), row, 80, "\xBA", 14)) << row;
+    }
+    EXPECT_TRUE(TextAt(board.video(), 11, 45, "Daily Download   : 8.507059173E+37", 11));
+    EXPECT_TRUE(TextAt(board.video(), 12, 45, "Total Upload     : -2.938735877E-39", 11));
+    EXPECT_TRUE(TextAt(board.video(), 13, 45, "Total Download   : 1.2345678901E+15", 11));
+    EXPECT_TRUE(TextAt(board.video(), 14, 2, "   ", 1));
+  });
+  board.press(keys::Escape);
+  board.f10("X");
+}
+
 TEST(UserStatisticsScreen, ControlBytesInARecordAreDrawnAsGlyphs) {
   Board board(0);
   std::string users = UserBytes("\x1B[2J\x07\x0C");
