@@ -83,15 +83,21 @@ std::string ReadLine(Platform& platform) {
   VideoMemory& video = platform.video();
   std::string line;
   video.showCursor(true);
+  auto eraseLast = [&] {
+    line.pop_back();
+    stepBack(video);
+    video.setCell(VideoMemory::offsetOf(video.cursorRow(), video.cursorColumn()),
+                  Cell{' ', video.textAttribute()});
+  };
   for (;;) {
     const Key key = platform.waitKey();
     if (key.is(13)) break;
     if (key.is(8)) {
-      if (line.empty()) continue;
-      line.pop_back();
-      stepBack(video);
-      video.setCell(VideoMemory::offsetOf(video.cursorRow(), video.cursorColumn()),
-                    Cell{' ', video.textAttribute()});
+      if (!line.empty()) eraseLast();
+      continue;
+    }
+    if (key.is(27)) {  // the console's line editing: ESC takes back the whole line
+      while (!line.empty()) eraseLast();
       continue;
     }
     if (key.isExtended()) continue;

@@ -78,10 +78,18 @@ WriteResult WriteTextLines(Platform& platform, std::string_view dosName,
     target = real;
     std::free(real);
   }
-  mode_t permissions = 0644;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  mode_t permissions = 0666 & ~mask;
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
-  if (existed) permissions = old.st_mode & 07777;
+  if (existed) {
+    permissions = old.st_mode & 07777;
+    // A file nobody may write is read-only, as DOS's attribute made it: it is not replaced.
+    if ((old.st_mode & 0222) == 0) {
+      return {false, dos_error::kAccessDenied, std::string(dosName) + " is read-only"};
+    }
+  }
 
   const std::string temporary = target + ".bw-new";
   auto failure = [&](const char* what) {

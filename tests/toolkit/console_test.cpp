@@ -45,6 +45,17 @@ TEST(EnterValue, RedoFromStartThenAccepts) {
   EXPECT_EQ(fake.video().cursorRow(), 5);
 }
 
+TEST(ReadLine, EscapeTakesBackTheLine) {
+  FakePlatform fake;
+  Locate(fake.platform(), 3, 79);
+  fake.keys.type("abcd");
+  fake.keys.push(keys::Escape);
+  fake.keys.type("x\r");
+  EXPECT_EQ(ReadLine(fake.platform()), "x");
+  EXPECT_TRUE(TextAt(fake.video(), 3, 79, "x ", 7));
+  EXPECT_TRUE(TextAt(fake.video(), 4, 1, "  ", 7));
+}
+
 TEST(ReadLine, StopsAt255Characters) {
   FakePlatform fake;
   fake.keys.type(std::string(300, 'q') + "\r");

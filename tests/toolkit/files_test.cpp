@@ -79,6 +79,16 @@ TEST(TextFile, ALinkedFileIsWrittenWhereTheLinkPoints) {
   EXPECT_EQ(fake.readFile("real/S.CFG"), "new\r\n");
 }
 
+TEST(TextFile, AReadOnlyFileIsNotReplaced) {
+  FakePlatform fake;
+  const auto path = fake.writeFile("S.CFG", "old\r\n");
+  ::chmod(path.c_str(), 0444);
+  const WriteResult result = WriteTextLines(fake.platform(), "C:\\S.CFG", {"new"});
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.dosError, 5);
+  EXPECT_EQ(fake.readFile("S.CFG"), "old\r\n");
+}
+
 TEST(TextFile, AFailedWriteLeavesTheOldFile) {
   FakePlatform fake;
   fake.writeFile("S.CFG", "old\r\n");
