@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The board's directory disappears while the node monitor runs (a file server gone): the
 # lost-connection screen, the program ends with the cursor under it and the terminal as it
-# was before the program started.
+# was before the program started. A node status file emptied under the monitor ends it with
+# a cleared screen and no message.
 source "$(dirname "$0")/monitor_tmux.sh"
 
 make_board
@@ -17,5 +18,14 @@ wait_for_exit 10 >/dev/null
 for n in 1 2 4 6 7 8 20 25; do
   [ -z "$(row "$n" | tr -d ' ')" ] || fail "row $n is not blank: $(row "$n")"
 done
+expect_terminal_restored
+bw_kill
+
+make_board
+start_monitor
+wait_for "[ Status Window ]"
+: >"$board/PCB/MAIN/USERNET.DAT"
+wait_for_exit 10 >/dev/null
+! bw_screen | grep -q '[^ ]' || fail "the screen was not cleared for an empty USERNET.DAT"
 expect_terminal_restored
 echo "lost connection: ok"
