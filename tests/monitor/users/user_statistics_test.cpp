@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -457,6 +458,44 @@ TEST(UserSearchScreen, F2FromTheStatisticsScreen) {
   notFound.f10("USER 1");
   EXPECT_EQ(notFound.fake.keys.remaining(), 1u);
   EXPECT_EQ(notFound.fake.speaker.bells(), 1);
+}
+
+// The board's files this program holds open now: those under the test board's root.
+int BoardFilesOpen(const FakePlatform& fake) {
+  const std::filesystem::path root = std::filesystem::canonical(fake.root());
+  int open = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+    if (!error && target.native().rfind(root.native() + "/", 0) == 0) ++open;
+  }
+  return open;
+}
+
+TEST(UserStatisticsScreen, NoFileStaysOpenWhileAKeyIsAwaited) {
+  // The board's nodes keep their access to the users file and the index between drawings.
+  Board board(10);
+  std::vector<int> open;
+  const auto look = [&] { board.check([&] { open.push_back(BoardFilesOpen(board.fake)); }); };
+  look();  // the statistics screen
+  board.press(keys::F(1));
+  look();  // the help screen
+  board.press(Key::Char(' '));
+  board.press(keys::F(3));
+  look();  // the jump prompt
+  board.fake.keys.type("2\r");
+  board.fake.printer.statusByte = 0x10;
+  board.press(keys::F(4));
+  look();  // the printer's not-ready message
+  board.press(Key::Char(' '));
+  board.press(keys::F(2));
+  look();  // the user search screen
+  board.fake.keys.type("NOBODY\r");
+  look();  // the not-found screen
+  board.press(Key::Char(' '));
+  board.f10("USER 5");
+  EXPECT_TRUE(board.fake.keys.empty());
+  EXPECT_EQ(open, std::vector<int>(6, 0));
 }
 
 TEST(UserStatisticsScreen, FilesThatCannotBeOpenedAreRuntimeFailures) {
