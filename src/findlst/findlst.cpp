@@ -21,7 +21,6 @@ constexpr int kValueColumn = 21;
 constexpr int kValueWidth = 35;
 constexpr const char* kHeading = "[ FINDLST v1.0 Bellwort Caller Search Editor ]";
 constexpr const char* kFooter = "[ ESC To Save Data Or SHIFT F1 For Help ]";
-constexpr const char* kClosing = "[ Closing Routine ]";
 constexpr const char* kFailureHeading = "[ FINDLST v1.0 Error ]";
 
 int nameRow(int k) {
@@ -161,25 +160,11 @@ class CallerListEditor {
   }
 
   int close() {
-    DrawEditorFrame(platform_, 5);
-    PrintHeading(platform_, kClosing, 1, attr::kTitle);
-    PrintHeading(platform_, " Do you want to save this Caller Database file ( Y / N )", 3,
-                 attr::kBright);
-    if (IsYes(ReadEntryAt(platform_, 3, 69, kAnswerColour))) {
-      DrawEditorFrame(platform_, 5);
-      PrintHeading(platform_, kClosing, 1, attr::kTitle);
-      PrintHeading(platform_, " Writing " + path_, 3, attr::kBright);
-      const WriteResult result = WriteCallerList(platform_, path_, names_);
-      if (!result.ok) {
-        ShowEditorFailure(platform_, kFailureHeading, " The Caller Search List Was Not Saved ",
-                          {result.message, "The file is as it was before; your changes are lost."});
-        return 1;
-      }
-    }
-    Locate(platform_, 7, 1);
-    SetTextColor(platform_, attr::kBright);
-    platform_.present();
-    return 0;
+    return RunClosingRoutine(
+        platform_,
+        {" Do you want to save this Caller Database file ( Y / N )", 69, " Writing " + path_,
+         kFailureHeading, " The Caller Search List Was Not Saved "},
+        [&] { return WriteCallerList(platform_, path_, names_); });
   }
 
   Platform& platform_;

@@ -19,7 +19,6 @@ constexpr int kFieldWidth = 16;
 constexpr int kCommandColumn = 45;
 constexpr const char* kHeading = "[ KEYLOOM v1.1 Sysop Definable Menu Utility ]";
 constexpr const char* kFooter = "[ ESC To Save Data Or SHIFT F1 For Help ]";
-constexpr const char* kClosing = "[ Closing Routine ]";
 constexpr const char* kFailureHeading = "[ KEYLOOM v1.1 Error ]";
 constexpr const char* kDefinitionsWord = "DEFINITIONS";
 // The ALT-key page has always spelt its word this way when TAB brings it back.
@@ -199,25 +198,11 @@ class MenuEditor {
     const std::string title = ReadEntryAt(platform_, 3, 26, kAnswerColour);
     if (!title.empty()) menu_.title = title;
 
-    DrawEditorFrame(platform_, 5);
-    PrintHeading(platform_, kClosing, 1, attr::kTitle);
-    PrintHeading(platform_, " Do You Want To Save The New KEYLOOM File ( Y / N ) ", 3,
-                 attr::kBright);
-    if (IsYes(ReadEntryAt(platform_, 3, 66, kAnswerColour))) {
-      DrawEditorFrame(platform_, 5);
-      PrintHeading(platform_, kClosing, 1, attr::kTitle);
-      PrintHeading(platform_, " Writing Data To " + fileName_, 3, attr::kBright);
-      const WriteResult result = WriteMenuDefinition(platform_, fileName_, menu_);
-      if (!result.ok) {
-        ShowEditorFailure(platform_, kFailureHeading, " The Menu Definition File Was Not Saved ",
-                          {result.message, "The file is as it was before; your changes are lost."});
-        return 1;
-      }
-    }
-    Locate(platform_, 7, 1);
-    SetTextColor(platform_, attr::kBright);
-    platform_.present();
-    return 0;
+    return RunClosingRoutine(platform_,
+                             {" Do You Want To Save The New KEYLOOM File ( Y / N ) ", 66,
+                              " Writing Data To " + fileName_, kFailureHeading,
+                              " The Menu Definition File Was Not Saved "},
+                             [&] { return WriteMenuDefinition(platform_, fileName_, menu_); });
   }
 
   Platform& platform_;

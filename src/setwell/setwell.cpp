@@ -19,7 +19,6 @@ constexpr int kValueWidth = 35;
 constexpr const char* kHeading = "[ Bellwort v1.1 Configuration Editor ]";
 constexpr const char* kFooter = "[ ESC To Save Data Or SHIFT F1 For Help ]";
 constexpr const char* kAnyKey = "[ Press Any Key To Continue ]";
-constexpr const char* kClosing = "[ Closing Routine ]";
 constexpr const char* kFailureHeading = "[ SETWELL v1.1 Error ]";
 
 // Page 1 shows lines 3 to 10, line k in row 2k + 1; page 2 lines 11 to 14 from row 3.
@@ -224,27 +223,15 @@ class ConfigurationEditor {
   }
 
   int close() {
-    DrawEditorFrame(platform_, 5);
-    PrintHeading(platform_, kClosing, 1, attr::kTitle);
-    PrintHeading(platform_, " Do you want to save this config file ( Y / N )", 3, attr::kBright);
-    const bool save = IsYes(ReadEntryAt(platform_, 3, 64, kAnswerColour));
-    if (save) {
-      DrawEditorFrame(platform_, 5);
-      PrintHeading(platform_, kClosing, 1, attr::kTitle);
-      PrintHeading(platform_, " Writing BELLWORT.CFG ", 3, attr::kBright);
-      const WriteResult result =
-          WriteTextLines(platform_, kConfigurationFileName,
-                         std::vector<std::string>(config_.lines.begin(), config_.lines.end()));
-      if (!result.ok) {
-        ShowEditorFailure(platform_, kFailureHeading, " BELLWORT.CFG Was Not Saved ",
-                          {result.message, "The file is as it was before; your changes are lost."});
-        return 1;
-      }
-    }
-    Locate(platform_, 7, 1);
-    SetTextColor(platform_, attr::kBright);
-    platform_.present();
-    return 0;
+    return RunClosingRoutine(
+        platform_,
+        {" Do you want to save this config file ( Y / N )", 64, " Writing BELLWORT.CFG ",
+         kFailureHeading, " BELLWORT.CFG Was Not Saved "},
+        [&] {
+          return WriteTextLines(
+              platform_, kConfigurationFileName,
+              std::vector<std::string>(config_.lines.begin(), config_.lines.end()));
+        });
   }
 
   Platform& platform_;

@@ -80,4 +80,27 @@ void ShowEditorFailure(Platform& platform, std::string_view heading, std::string
   platform.present();
 }
 
+int RunClosingRoutine(Platform& platform, const ClosingRoutine& closing,
+                      const std::function<WriteResult()>& save) {
+  constexpr const char* kClosing = "[ Closing Routine ]";
+  DrawEditorFrame(platform, 5);
+  PrintHeading(platform, kClosing, 1, attr::kTitle);
+  PrintHeading(platform, closing.question, 3, attr::kBright);
+  if (IsYes(ReadEntryAt(platform, 3, closing.answerColumn, kAnswerColour))) {
+    DrawEditorFrame(platform, 5);
+    PrintHeading(platform, kClosing, 1, attr::kTitle);
+    PrintHeading(platform, closing.writing, 3, attr::kBright);
+    const WriteResult result = save();
+    if (!result.ok) {
+      ShowEditorFailure(platform, closing.failureHeading, closing.notSaved,
+                        {result.message, "The file is as it was before; your changes are lost."});
+      return 1;
+    }
+  }
+  Locate(platform, 7, 1);
+  SetTextColor(platform, attr::kBright);
+  platform.present();
+  return 0;
+}
+
 }  // namespace bellwort

@@ -3,12 +3,14 @@
 // ends, and the screen that tells why an editor stopped without changing its file.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
 #include "toolkit/failure.h"
+#include "toolkit/text_file.h"
 
 namespace bellwort {
 
@@ -52,5 +54,19 @@ std::string DescribeFailure(const RuntimeFailure& failure);
 // left on the line after them.
 void ShowEditorFailure(Platform& platform, std::string_view heading, std::string_view summary,
                        const std::vector<std::string>& details);
+
+// The closing routine every editor ends with: the save question on a frame down to row 5,
+// the answer read at answerColumn of row 3; on yes the writing message and the save itself.
+// A failed save is told with ShowEditorFailure (notSaved as its summary) and gives 1;
+// otherwise the cursor goes to row 7, column 1 in bright white and the result is 0.
+struct ClosingRoutine {
+  std::string_view question;
+  int answerColumn;
+  std::string writing;
+  std::string_view failureHeading;
+  std::string_view notSaved;
+};
+int RunClosingRoutine(Platform& platform, const ClosingRoutine& closing,
+                      const std::function<WriteResult()>& save);
 
 }  // namespace bellwort
