@@ -165,10 +165,10 @@ class Simulator:
     def log_on(self, node, person):
         now = datetime.datetime.now()
         self.write(node, "O", person[0], person[1])
-        self.log_lines(node, "*" * 62,
-                 now.strftime("%m-%d-%y (%H:%M) CONNECT ") + self.rng.choice(
-                     ("14400/ARQ/V32/LAPM", "28800/ARQ/V34/LAPM/V42BIS", "9600/ARQ", "2400")),
-                 "%s (%s) on node %d" % (person[0], person[1], node))
+        speed = self.rng.choice(("14400/ARQ/V32/LAPM", "28800/ARQ/V34/LAPM/V42BIS", "9600/ARQ",
+                                 "2400"))
+        self.log_lines(node, "*" * 62, now.strftime("%m-%d-%y (%H:%M) CONNECT ") + speed,
+                       "%s (%s) on node %d" % (person[0], person[1], node))
         self.later(self.rng.uniform(2, 5), node, self.rng.choice(ACTIVITIES))
 
     def later(self, seconds, node, status, name=None):
