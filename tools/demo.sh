@@ -7,6 +7,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 board=$root/demo/board
+for option in "$@"; do
+  case $option in
+    -h | --help)
+      echo "usage: tools/demo.sh [--nodes N] [--users N] [--seed S]"
+      echo "Builds bellwort and runs it on a fresh demo board in demo/board while"
+      echo "demo/simulate.py plays the board; ESC in the node monitor ends both."
+      exit 0 ;;
+  esac
+done
 
 tools/setup.sh
 tools/build.sh release
