@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "platform/commands.h"
 #include "testkit/fake_platform.h"
 
 namespace bellwort {
@@ -47,6 +48,33 @@ TEST(DosPaths, EnvironmentMapsDrives) {
   ::unsetenv("BELLWORT_DRIVE_N");
   ASSERT_EQ(paths.drives().count('N'), 1u);
   EXPECT_EQ(paths.drives().at('N'), "/srv/board");
+}
+
+// A drive given as a relative directory names the directory it named at start, so a CD
+// made later through the command processor does not move the drive.
+TEST(DosPaths, ARelativeDriveStaysWhereItWasAfterCd) {
+  FakePlatform fake;
+  fake.writeFile("board/PCB/Users", "x");
+  const std::string board = (fake.root() / "board").string();
+  ::setenv("BELLWORT_DRIVE_R", "board", 1);
+  const DosPaths paths = DosPaths::fromEnvironment();
+  ::unsetenv("BELLWORT_DRIVE_R");
+  struct Step {
+    const char* command;
+    const char* name;
+    std::string native;
+  } steps[] = {
+      {"CD R:\\PCB", "R:\\PCB\\USERS", board + "/PCB/Users"},
+      {"CD R:\\", "R:\\PCB\\USERS", board + "/PCB/Users"},
+      {"CD R:\\PCB", "\\PCB\\USERS", board + "/PCB/Users"},
+  };
+  for (const Step& step : steps) {
+    EXPECT_TRUE(RunBuiltIn(paths, step.command)) << step.command;
+    const ResolvedPath resolved = paths.resolve(step.name);
+    EXPECT_EQ(resolved.error, 0) << step.command;
+    EXPECT_EQ(resolved.native, step.native) << step.command;
+  }
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(board) / "PCB");
 }
 
 TEST(DosPaths, ErrnoBecomesDosErrors) {
