@@ -12,6 +12,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/linux_services.h"
 
@@ -88,13 +89,18 @@ class DevicePrinter : public Printer {
     return result;
   }
   int write(std::span<const std::uint8_t> bytes) override {
-    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd_ < 0) return kNotReady;
+    if (fd_ < 0) {
+      fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd_ < 0) return failure(errno);
+      // Without it the lp driver waits for a printer out of paper or switched off for as
+      // long as it takes, and the program with it; with it the write fails and says why.
+      ::ioctl(fd_, LPABORT, 1);
+    }
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return errorForStatus(status());
+      if (n <= 0) return failure(n < 0 ? errno : 0);
       done += static_cast<std::size_t>(n);
     }
     return 0;
@@ -105,6 +111,12 @@ class DevicePrinter : public Printer {
   }
 
  private:
+  // The lp drivers say ENOSPC for paper out; otherwise the status port tells.
+  int failure(int error) {
+    if (error == ENOSPC) return kOutOfPaper;
+    return errorForStatus(status());
+  }
+
   std::string path_;
   int fd_ = -1;
 };
@@ -188,14 +200,21 @@ class CupsPrinter : public Printer {
   int jobId_ = 0;
 };
 
-bool isCharacterDevice(const char* path) {
+// A device node is no printer for this program unless it can be opened: /dev/lp0 is often
+// there without a port behind it, or open to the lp group only.
+bool opensForWriting(const std::string& path) {
   struct stat info {};
-  return ::stat(path, &info) == 0 && S_ISCHR(info.st_mode);
+  if (::stat(path.c_str(), &info) != 0 || !S_ISCHR(info.st_mode)) return false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 // The auto choice is made at the first use, so a program that never prints never asks CUPS.
 class AutoPrinter : public Printer {
  public:
+  explicit AutoPrinter(std::vector<std::string> devices) : devices_(std::move(devices)) {}
   std::uint8_t status() override { return chosen().status(); }
   int write(std::span<const std::uint8_t> bytes) override { return chosen().write(bytes); }
   void endJob() override {
@@ -205,8 +224,8 @@ class AutoPrinter : public Printer {
  private:
   Printer& chosen() {
     if (!printer_) {
-      for (const char* device : {"/dev/lp0", "/dev/usb/lp0"}) {
-        if (isCharacterDevice(device)) {
+      for (const std::string& device : devices_) {
+        if (opensForWriting(device)) {
           printer_ = std::make_unique<DevicePrinter>(device);
           return *printer_;
         }
@@ -220,14 +239,19 @@ class AutoPrinter : public Printer {
     }
     return *printer_;
   }
+  std::vector<std::string> devices_;
   std::unique_ptr<Printer> printer_;
 };
 
 }  // namespace
 
+std::unique_ptr<Printer> MakeAutoPrinter(std::vector<std::string> devices) {
+  return std::make_unique<AutoPrinter>(std::move(devices));
+}
+
 std::unique_ptr<Printer> MakePrinter(std::string_view setting) {
   const std::string mode(setting.empty() ? "auto" : setting);
-  if (mode == "auto") return std::make_unique<AutoPrinter>();
+  if (mode == "auto") return MakeAutoPrinter({"/dev/lp0", "/dev/usb/lp0"});
   if (mode.rfind("file:", 0) == 0) return std::make_unique<FilePrinter>(mode.substr(5));
   if (mode.rfind("cups:", 0) == 0) return std::make_unique<CupsPrinter>(mode.substr(5));
   if (!mode.empty() && mode[0] == '/') return std::make_unique<DevicePrinter>(mode);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_paths.h"
 #include "platform/services.h"
@@ -25,6 +26,9 @@ std::unique_ptr<Speaker> MakeSpeaker(std::string_view setting, TerminalControl& 
 
 // BELLWORT_PRINTER: auto (default), a device path, cups:QUEUE, cups:, file:PATH.
 std::unique_ptr<Printer> MakePrinter(std::string_view setting);
+// The auto choice over the given devices (auto itself uses /dev/lp0, /dev/usb/lp0): the
+// first that opens for writing, else the CUPS default destination, else no printer.
+std::unique_ptr<Printer> MakeAutoPrinter(std::vector<std::string> devices);
 
 // Built-ins in process; KEYLOOM, SETWELL and FINDLST run from siblingDirectory; the rest
 // through BELLWORT_COMSPEC (default "/bin/sh -c"); the shell is $SHELL or /bin/sh.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -95,6 +96,28 @@ TEST(Printer, UnwritableFileReportsAFault) {
   auto printer = MakePrinter("file:" + (fake.root() / "dir").string());
   const std::uint8_t byte = 'x';
   EXPECT_NE(printer->write({&byte, 1}), 0);
+}
+
+// A device that refuses bytes for want of space is out of paper, as the lp driver reports
+// it (/dev/full stands in for such a printer), whether named or found by auto.
+TEST(Printer, ADeviceOutOfPaperGives28) {
+  const std::uint8_t byte = 'x';
+  EXPECT_EQ(MakePrinter("/dev/full")->write({&byte, 1}), 28);
+  EXPECT_EQ(MakeAutoPrinter({"/nonexistent/lp9", "/dev/full"})->write({&byte, 1}), 28);
+}
+
+// A device node that is there but cannot be opened (no driver behind it, or no permission)
+// is passed over, so auto goes on to the next printer.
+TEST(Printer, AutoPassesOverADeviceThatCannotBeOpened) {
+  FakePlatform fake;
+  const auto dead = fake.root() / "lp0";
+  if (::mknod(dead.c_str(), S_IFCHR | 0600, ::makedev(240, 254)) != 0) {
+    GTEST_SKIP() << "cannot make a device node here";
+  }
+  const std::uint8_t byte = 'x';
+  auto printer = MakeAutoPrinter({dead.string(), "/dev/full"});
+  EXPECT_EQ(printer->status(), 0x90);
+  EXPECT_EQ(printer->write({&byte, 1}), 28);
 }
 
 TEST(Printer, UnknownSettingIsRefused) {
