@@ -43,9 +43,12 @@ bw_cleanup() {
 bw_start() {
   local dir=$1 command=$2
   shift 2
-  # The pane stays after its command ends, so a test can still read what it left.
+  # The pane stays after its command ends, so a test can still read what it left. The server
+  # stays when its last session is killed: a new session started while it was shutting down
+  # would fail with "server exited unexpectedly" (bw_cleanup ends it).
   bw_tmux -f /dev/null new-session -d -s "$BW_SESSION" -x 80 -y 25 -c "$dir" \
-    env PATH="$BW_BIN:$PATH" "$@" bash -c "$command" \; set-option -g remain-on-exit on
+    env PATH="$BW_BIN:$PATH" "$@" bash -c "$command" \; set-option -g remain-on-exit on \; \
+    set-option -g exit-empty off
 }
 
 bw_kill() { bw_tmux kill-session -t "$BW_SESSION" 2>/dev/null || true; }
