@@ -93,12 +93,19 @@ std::string shellWord(const std::string& word) {
 
 std::string KeepBackslashes(std::string_view line) {
   // In a DOS command line a backslash is a path separator, never an escape; the shell must
-  // see it doubled, except inside single quotes, where it is taken as it stands.
+  // see it doubled, except inside single quotes, where it is taken as it stands. Inside
+  // quotes of one kind a quote of the other kind is an ordinary character.
   std::string out;
-  bool quoted = false;
+  char quote = 0;
   for (char c : line) {
-    if (c == '\'') quoted = !quoted;
-    if (c == '\\' && !quoted) out.push_back('\\');
+    if (c == '\'' || c == '"') {
+      if (quote == 0) {
+        quote = c;
+      } else if (quote == c) {
+        quote = 0;
+      }
+    }
+    if (c == '\\' && quote != '\'') out.push_back('\\');
     out.push_back(c);
   }
   return out;

@@ -194,6 +194,15 @@ TEST(CommandProcessor, DosPathsReachTheShellWithTheirBackslashes) {
   EXPECT_EQ(fake.readFile("args.txt"), "C:\\PCB\\GEN|q\\r|s\\t|");
 }
 
+TEST(CommandProcessor, AQuoteInsideTheOtherKindIsAnOrdinaryCharacter) {
+  EXPECT_EQ(KeepBackslashes("ECHO \"Sysop's\" C:\\LOG"), "ECHO \"Sysop's\" C:\\\\LOG");
+  EXPECT_EQ(KeepBackslashes("X 'a\"b' C:\\Y"), "X 'a\"b' C:\\\\Y");
+  FakePlatform fake;
+  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+  commands->run("printf '%s|' \"it's\" C:\\PCB 'O'\"'\"'NEIL' 'C:\\X' 'say \"hi' D:\\Z > args.txt");
+  EXPECT_EQ(fake.readFile("args.txt"), "it's|C:\\PCB|O'NEIL|C:\\X|say \"hi|D:\\Z|");
+}
+
 TEST(CommandProcessor, AProcessorThatCannotStartIsARunTimeFailure) {
   FakePlatform fake;
   ::setenv("BELLWORT_COMSPEC", "/nonexistent/comspec -c", 1);
