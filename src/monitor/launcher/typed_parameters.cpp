@@ -28,8 +28,10 @@ std::string quotedWord(std::string_view word) {
     if (!plainCharacter(c)) {
       std::string quoted = "'";
       for (char q : word) {
+        // A quote of its own is closed around and put in double quotes: a backslash outside
+        // quotes is a DOS path character to the command processor, never an escape.
         if (q == '\'') {
-          quoted += "'\\''";
+          quoted += "'\"'\"'";
         } else {
           quoted.push_back(q);
         }

@@ -1,12 +1,16 @@
 #include "monitor/launcher/launcher.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "monitor/launcher/typed_parameters.h"
+#include "platform/linux_services.h"
 #include "testkit/fake_platform.h"
 #include "testkit/screen_assert.h"
 #include "toolkit/failure.h"
@@ -59,13 +63,58 @@ TEST(TypedParameters, QuotesOnlyWhatTheShellWouldRead) {
       {"/AREA:1;3-5", "'/AREA:1;3-5'"},
       {"/FAST >LOG", "/FAST '>LOG'"},
       {"$(REBOOT) `X`", "'$(REBOOT)' '`X`'"},
-      {"/NAME:O'NEIL", "'/NAME:O'\\''NEIL'"},
+      // A quote inside a word goes in double quotes: no backslash stands outside quotes,
+      // where the command processor takes it for a DOS path character.
+      {"/NAME:O'NEIL", "'/NAME:O'\"'\"'NEIL'"},
       {"/CAP:C:\\OUT.TXT", "'/CAP:C:\\OUT.TXT'"},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(QuoteTypedParameters(c.typed), c.want) << c.typed;
   EXPECT_EQ(TrimBlanks("  /A  B  "), "/A  B");
   EXPECT_EQ(TrimBlanks("   "), "");
+}
+
+// What the sysop types reaches the utility as its arguments, word for word, when the line is
+// run by the real command processor through its default shell: never a command of its own.
+TEST(LaunchUtility, TypedParametersReachTheUtilityThroughTheShell) {
+  struct Case {
+    const char* first;
+    const char* second;
+    const char* arguments;  // one a line
+  } cases[] = {
+      {"/area:1;3-5 /fast", ">log", "/AREA:1;3-5\n/FAST\n>LOG\n"},
+      {"/name:o'brien", "/cap:c:\\out.txt", "/NAME:O'BRIEN\n/CAP:C:\\OUT.TXT\n"},
+      {"a' ;mark; '", "", "A'\n;MARK;\n'\n"},
+      {"it''s", "'$(mark)' `mark`", "IT''S\n'$(MARK)'\n`MARK`\n"},
+  };
+  const char* oldComspec = std::getenv("BELLWORT_COMSPEC");
+  const std::string savedComspec = oldComspec != nullptr ? oldComspec : "";
+  ::unsetenv("BELLWORT_COMSPEC");
+  const std::string oldPath = std::getenv("PATH");
+  for (const Case& c : cases) {
+    Board board;
+    const std::filesystem::path bin = board.fake.root() / "bin";
+    std::filesystem::create_directory(bin);
+    const std::filesystem::path out = board.fake.root() / "arguments";
+    const std::filesystem::path marked = board.fake.root() / "marked";
+    auto script = [](const std::filesystem::path& path, const std::string& body) {
+      std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+      ::chmod(path.c_str(), 0755);
+    };
+    script(bin / "PCBPACK",
+           "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + out.string() + "'");
+    script(bin / "MARK", "touch '" + marked.string() + "'");
+    board.fake.keys.type(std::string(c.first) + "\r" + c.second + "\r" + "k");
+    board.launch(kCtrlF4);
+    ASSERT_EQ(board.fake.commands.lines.size(), 3u) << c.first;
+    ::setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+    auto shell = MakeCommandProcessor(board.fake.display, board.fake.paths, bin.string());
+    shell->run(board.fake.commands.lines[1]);
+    ::setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(board.fake.readFile("arguments"), c.arguments) << board.fake.commands.lines[1];
+    EXPECT_FALSE(std::filesystem::exists(marked)) << board.fake.commands.lines[1];
+  }
+  if (oldComspec != nullptr) ::setenv("BELLWORT_COMSPEC", savedComspec.c_str(), 1);
 }
 
 TEST(LaunchUtility, CommandLinesAndDirectories) {
