@@ -212,10 +212,15 @@ TEST(CallerLogViewer, ShorterNodeLabelLeavesNoRemains) {
 }
 
 TEST(CallerLogViewer, EmptyLogAfterSwitchPrompts) {
+  enum class Then { kPrint, kSearch, kLeave };
   struct Case {
     Key key;
-    bool prints;
-  } cases[] = {{keys::F(2), true}, {Key::Char('x'), false}, {keys::Escape, false}};
+    Then then;
+  } cases[] = {{keys::F(2), Then::kPrint},
+               {keys::F(10), Then::kSearch},
+               {Key::Char('x'), Then::kLeave},
+               {keys::F(1), Then::kLeave},
+               {keys::Escape, Then::kLeave}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key.scan + c.key.character);
     ViewerBoard board(3);
@@ -230,7 +235,7 @@ TEST(CallerLogViewer, EmptyLogAfterSwitchPrompts) {
           EXPECT_TRUE(RowsBlank(video, 2, 21, 5));
         },
         c.key);
-    if (c.prints) {
+    if (c.then == Then::kPrint) {
       board.at(
           [&] {
             EXPECT_TRUE(
@@ -238,12 +243,63 @@ TEST(CallerLogViewer, EmptyLogAfterSwitchPrompts) {
           },
           Key::Char(' '));
     }
+    if (c.then == Then::kSearch) {
+      board.fake.keys.type("record\r");
+      board.at(
+          [&] {
+            const VideoMemory& video = board.fake.video();
+            EXPECT_TRUE(TextAt(video, 1, 29, "[ Callers Log Search ]", 78));
+            EXPECT_TRUE(RowsBlank(video, 2, 22, 2));
+            EXPECT_TRUE(
+                TextAt(video, 23, 17, "[ Search Complete. Press Any Key To Continue ]", 78));
+          },
+          Key::Char(' '));
+    }
     ViewCallerLog(board.fake.platform(), board.values);
     EXPECT_TRUE(board.fake.keys.empty());
     EXPECT_TRUE(board.fake.fileExists(board.logPath(2)));
     EXPECT_EQ(board.fake.printer.output, "");
-    // The restart after the printout finds the log empty and goes back to the node monitor.
-    EXPECT_EQ(board.values.selectedNode, c.prints ? "2" : "1");
+    // The restart after the printout or search finds the log empty and goes back to the node
+    // monitor, on the node last shown.
+    EXPECT_EQ(board.values.selectedNode, c.then == Then::kLeave ? "1" : "2");
+  }
+}
+
+// Help, print and search after "+" act on the node the label shows, and the viewer comes back
+// on that node, which the node monitor then selects.
+TEST(CallerLogViewer, CommandsAfterPlusActOnTheNodeShown) {
+  struct Case {
+    Key key;
+    std::string typed;  // at the search entry
+    int row, column;
+    std::string shown;  // on the command's screen
+    int attribute;
+  } cases[] = {
+      {keys::F(1), "", 1, 23, "[ Callers Log Viewer Help Screen ]", 78},
+      {keys::F(2), "", 3, 2, "Node #2 Callers Log Has Been Printed", 11},
+      {keys::F(10), "record 0025\r", 2, 5, testing::LogLineShown(2, 25), 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key.scan);
+    ViewerBoard board(3);
+    board.writeLog(1, LogOf(1, 20));
+    board.writeLog(2, LogOf(2, 25));
+    board.at([] {}, Key::Char('+'));
+    board.at([] {}, c.key);
+    board.fake.keys.type(c.typed);
+    board.at(
+        [&] { EXPECT_TRUE(TextAt(board.fake.video(), c.row, c.column, c.shown, c.attribute)); },
+        Key::Char(' '));
+    board.at(
+        [&] {
+          EXPECT_TRUE(TextAt(board.fake.video(), 1, 65, "[ Node #2 ]", 14));
+          EXPECT_TRUE(LogRowsShow(board.fake.video(), 2, 2, 25, 20));
+        },
+        keys::Escape);
+    ViewCallerLog(board.fake.platform(), board.values);
+    EXPECT_TRUE(board.fake.keys.empty());
+    EXPECT_EQ(board.fake.printer.output, c.key == keys::F(2) ? LogOf(2, 25) : "");
+    EXPECT_EQ(board.values.selectedNode, "2");
   }
 }
 
