@@ -136,7 +136,9 @@ void SearchNodeFile(Platform& platform, const ViewerKind& kind, const Configurat
   const std::uint8_t textAttribute = video.textAttribute();
   Locate(platform, 2, 20);
   SetTextColor(platform, attr::kBright);
-  const std::string typed = EnterValue(platform);
+  // The text is the whole line as typed, commas and quotes included: a search for a line of
+  // chat or a caller's "LAST, FIRST" must not be refused or cut at its first comma.
+  const std::string typed = ReadLine(platform);
   video.setTextAttribute(textAttribute);
   FoldedSearch search(typed);
   if (search.needle().empty()) return;

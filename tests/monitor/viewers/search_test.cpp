@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <set>
 #include <vector>
@@ -237,33 +238,49 @@ TEST(SearchNodeFile, BlankTextGoesBackToTheViewer) {
   }
 }
 
-TEST(SearchNodeFile, EntryFollowsTheLineEntryRules) {
+// The search text is the whole line typed up to Enter: commas and double quotes are part of
+// it, and only the blanks at its ends are dropped.
+TEST(SearchNodeFile, EntryTakesTheWholeLine) {
+  const std::vector<std::string> texts = {
+      "JOHN SMITH, PAGED THE SYSOP",
+      "Said \"hello\" to the sysop",
+      "JOHN SMITH paged the SYSOP, twice",
+      "\"quoted from the start\"",
+  };
   struct Case {
-    std::vector<std::string> lines;  // all but the last are refused
-    bool searches;
+    std::string typed;
+    // The lines found, as indexes into texts, newest first; none for a blank text, which goes
+    // straight back to the viewer.
+    std::optional<std::vector<int>> shown;
   } cases[] = {
-      {{"sysop, x", "sysop"}, true},
-      {{"\"  Paged The sysop\""}, true},
-      {{"  paged the SYSOP  "}, true},
-      {{"\"   \""}, false},
+      {"smith, paged", {{0}}},
+      {"sysop, twice", {{2}}},
+      {"\"hello\"", {{1}}},
+      {"\"quoted", {{3}}},
+      {"  paged the SYSOP  ", {{2, 0}}},
+      {",", {{2, 0}}},
+      {"sysop,", {{2}}},
+      {"\"   \"", {{}}},
+      {"     ", std::nullopt},
+      {"", std::nullopt},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.lines.front());
+    SCOPED_TRACE(c.typed);
     ViewerBoard board;
-    board.writeLog(1, SearchLog(20, {3, 7}));
+    std::string log = SearchLog(16, {});
+    for (const std::string& text : texts) log += LogRecord(text);
+    board.writeLog(1, log);
     board.at([] {}, keys::F(10));
-    for (const std::string& line : c.lines) {
-      board.fake.keys.type(line + "\r");
-      if (&line != &c.lines.back()) {
-        board.fake.keys.push(testing::Action(
-            [&] { EXPECT_TRUE(TextAt(board.fake.video(), 3, 1, "Redo from start", 15)); }));
-      }
-    }
-    if (c.searches) {
+    board.fake.keys.type(c.typed + "\r");
+    if (c.shown) {
       board.at(
           [&] {
             const VideoMemory& video = board.fake.video();
-            ExpectResults(video, {7, 3});
+            int row = 2;
+            for (int index : *c.shown) {
+              EXPECT_TRUE(TextAt(video, row++, 5, LogRecord(texts[index]).substr(0, 62), 11));
+            }
+            EXPECT_TRUE(RowsBlank(video, row, 22, 2));
             EXPECT_TRUE(TextAt(video, 23, 17, kComplete, 78));
           },
           Key::Char(' '));
