@@ -139,6 +139,16 @@ bool IsContinuation(unsigned char byte) {
 
 }  // namespace
 
+Key WithConsoleShiftState(Key key, int shiftState) {
+  const int first = keys::kF1;
+  if (!key.isExtended() || key.scan < first || key.scan >= first + 10) return key;
+  Modifiers m;
+  m.shift = (shiftState & 0x31) != 0;
+  m.ctrl = (shiftState & 0xC4) != 0;
+  m.alt = (shiftState & 0x08) != 0;
+  return FunctionKey(key.scan - first + 1, m);
+}
+
 void KeyDecoder::feed(std::string_view bytes) {
   held_.append(bytes);
   while (!held_.empty()) {

@@ -16,6 +16,11 @@
 
 namespace bellwort {
 
+// The Linux console sends Ctrl+F1..F10 as plain F1..F10; the keyboard's shift state read as
+// the bytes come (TIOCLINUX subcode 6: bits 0, 4, 5 Shift, 2, 6, 7 Ctrl, 3 Alt) tells which
+// was pressed. Other keys pass unchanged.
+Key WithConsoleShiftState(Key key, int shiftState);
+
 class KeyDecoder {
  public:
   // Bytes as read from the terminal, in order.

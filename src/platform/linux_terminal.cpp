@@ -62,6 +62,7 @@ LinuxTerminal::LinuxTerminal(int ttyDescriptor)
   int rows = 0;
   readSize(columns, rows);
   renderer_.setSize(columns, rows);
+  linuxConsole_ = consoleShiftState() >= 0;
 }
 
 LinuxTerminal::~LinuxTerminal() {
@@ -204,6 +205,19 @@ void LinuxTerminal::resume() {
   if (DrainResizes()) handleResize();
 }
 
+int LinuxTerminal::consoleShiftState() const {
+  char request = 6;  // TIOCL_GETSHIFTSTATE; the answer comes back in the same byte
+  if (::ioctl(fd_, TIOCLINUX, &request) != 0) return -1;
+  return static_cast<unsigned char>(request);
+}
+
+std::optional<Key> LinuxTerminal::nextKey() {
+  if (decoded_.empty()) return decoder_.next();
+  const Key key = decoded_.front();
+  decoded_.pop_front();
+  return key;
+}
+
 bool LinuxTerminal::readInput() {
   char buffer[4096];
   bool gotAny = false;
@@ -211,6 +225,13 @@ bool LinuxTerminal::readInput() {
     const ssize_t got = ::read(fd_, buffer, sizeof buffer);
     if (got > 0) {
       decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+      if (linuxConsole_) {
+        // The keys just typed are decoded now, while their modifiers are still held.
+        const int shiftState = consoleShiftState();
+        while (auto key = decoder_.next()) {
+          decoded_.push_back(WithConsoleShiftState(*key, std::max(shiftState, 0)));
+        }
+      }
       lastInput_ = Clock::now();
       gotAny = true;
       if (static_cast<std::size_t>(got) < sizeof buffer) return true;
@@ -240,7 +261,7 @@ std::optional<Key> LinuxTerminal::wait(int timeoutMs) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   for (;;) {
     settleHeldInput();
-    if (auto key = decoder_.next()) return key;
+    if (auto key = nextKey()) return key;
 
     int sleepMs = -1;
     if (timeoutMs >= 0) {
@@ -271,7 +292,7 @@ std::optional<Key> LinuxTerminal::wait(int timeoutMs) {
       continue;
     }
     settleHeldInput();
-    if (auto key = decoder_.next()) return key;
+    if (auto key = nextKey()) return key;
     if (timeoutMs >= 0 && Clock::now() >= deadline) return std::nullopt;
   }
 }

@@ -6,6 +6,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <deque>
 #include <optional>
 #include <string_view>
 
@@ -58,6 +59,10 @@ class LinuxTerminal : public Display, public Keyboard, public TerminalControl {
   // Settles a held sequence once the ESC wait has passed since its last byte.
   void settleHeldInput();
   int escRemainingMs() const;
+  // The next decoded key, after those already taken from the decoder.
+  std::optional<Key> nextKey();
+  // The Linux console's shift state now, or -1 on any other terminal.
+  int consoleShiftState() const;
 
   int fd_ = -1;
   termios saved_{};
@@ -67,6 +72,8 @@ class LinuxTerminal : public Display, public Keyboard, public TerminalControl {
   Renderer renderer_;
   KeyDecoder decoder_;
   Clock::time_point lastInput_{};
+  bool linuxConsole_ = false;
+  std::deque<Key> decoded_;
   VideoMemory* lastMemory_ = nullptr;
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
