@@ -252,7 +252,9 @@ std::unique_ptr<Printer> MakeAutoPrinter(std::vector<std::string> devices) {
 std::unique_ptr<Printer> MakePrinter(std::string_view setting) {
   const std::string mode(setting.empty() ? "auto" : setting);
   if (mode == "auto") return MakeAutoPrinter({"/dev/lp0", "/dev/usb/lp0"});
-  if (mode.rfind("file:", 0) == 0) return std::make_unique<FilePrinter>(mode.substr(5));
+  if (mode.rfind("file:", 0) == 0 && mode.size() > 5) {
+    return std::make_unique<FilePrinter>(mode.substr(5));
+  }
   if (mode.rfind("cups:", 0) == 0) return std::make_unique<CupsPrinter>(mode.substr(5));
   if (!mode.empty() && mode[0] == '/') return std::make_unique<DevicePrinter>(mode);
   throw std::invalid_argument("BELLWORT_PRINTER=" + mode +

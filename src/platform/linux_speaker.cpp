@@ -207,7 +207,9 @@ class AlsaSpeaker : public Speaker {
 
 std::unique_ptr<Speaker> MakeSpeaker(std::string_view setting, TerminalControl& terminal) {
   const std::string mode(setting.empty() ? "auto" : setting);
-  if (mode.rfind("file:", 0) == 0) return std::make_unique<FileSpeaker>(mode.substr(5));
+  if (mode.rfind("file:", 0) == 0 && mode.size() > 5) {
+    return std::make_unique<FileSpeaker>(mode.substr(5));
+  }
   if (mode != "auto" && mode != "off" && mode != "bell" && mode != "console" && mode != "pcspkr" &&
       mode != "alsa") {
     throw std::invalid_argument("BELLWORT_SOUND=" + mode +

@@ -68,7 +68,9 @@ TEST(Speaker, ConsoleOutsideAVirtualConsoleSendsTheBellEscape) {
 
 TEST(Speaker, UnknownSettingIsRefused) {
   RecordingTerminal terminal;
-  EXPECT_THROW(MakeSpeaker("loud", terminal), std::invalid_argument);
+  for (const char* setting : {"loud", "file:"}) {
+    EXPECT_THROW(MakeSpeaker(setting, terminal), std::invalid_argument) << setting;
+  }
 }
 
 TEST(Printer, FileAppendsAndIsReady) {
@@ -121,7 +123,9 @@ TEST(Printer, AutoPassesOverADeviceThatCannotBeOpened) {
 }
 
 TEST(Printer, UnknownSettingIsRefused) {
-  EXPECT_THROW(MakePrinter("lpt1"), std::invalid_argument);
+  for (const char* setting : {"lpt1", "file:"}) {
+    EXPECT_THROW(MakePrinter(setting), std::invalid_argument) << setting;
+  }
 }
 
 void writeScript(const std::filesystem::path& path, const std::string& body) {
@@ -147,6 +151,9 @@ TEST(CommandProcessor, BuiltInsRunInProcess) {
   auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
   commands->run("COPY C:\\A.TXT C:\\$$$$.$$$");
   EXPECT_EQ(fake.readFile("$$$$.$$$"), "bytes\x1a\r\n");
+  // A file copied onto itself is left as it was, as DOS refuses that copy.
+  commands->run("COPY C:\\A.TXT a.txt");
+  EXPECT_EQ(fake.readFile("a.txt"), "bytes\x1a\r\n");
   commands->run("CD C:\\PCB\\MAIN");
   EXPECT_EQ(std::filesystem::current_path(), fake.root() / "PCB" / "Main");
   commands->run("cd\\");
