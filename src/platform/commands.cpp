@@ -15,7 +15,8 @@ bool copyFile(const std::string& from, const std::string& to) {
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
   // Opening the copy would truncate the very file it is to be copied from.
-  struct stat source {}, target {};
+  struct stat source {};
+  struct stat target {};
   if (::fstat(in, &source) == 0 && ::stat(to.c_str(), &target) == 0 &&
       source.st_dev == target.st_dev && source.st_ino == target.st_ino) {
     ::close(in);
