@@ -42,6 +42,7 @@ bw_keys Enter
 wait_for "PCBPACK STAND-IN: DONE"
 wait_for_row 21 "Press Any Key To Continue"
 expect_cells 21 27 "Press Any Key To Continue"
+bw_screen | grep -qF "PCBPACK STAND-IN: DONE" || fail "the prompt did not leave the utility's screen"
 printf '/AREA:1;3-5\n/FAST\n>GOTCHA\n' | cmp -s - "$work/pack.args" ||
   fail "PCBPACK got the arguments: $(cat "$work/pack.args")"
 [ "$(cat "$work/pack.dir")" = "$board/NODE3" ] || fail "PCBPACK ran in $(cat "$work/pack.dir")"
