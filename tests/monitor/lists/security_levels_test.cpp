@@ -237,6 +237,25 @@ TEST(SecurityLevelPrintout, SeventyLinesInBlocksOfSixtySix) {
   EXPECT_EQ(out.find('\f'), std::string::npos);
 }
 
+TEST(SecurityLevelPrintout, HeadingRepeatsAfterEverySixtyThirdLineAlsoTheLast) {
+  struct Case {
+    int lines;
+    std::size_t printed;
+  } cases[] = {{62, 3 + 62}, {63, 3 + 63 + 3}, {64, 3 + 63 + 3 + 1}, {126, 3 + 63 + 3 + 63 + 3}};
+  for (const Case& c : cases) {
+    const std::vector<std::string> fileLines(static_cast<std::size_t>(c.lines), ",1,2,3");
+    const std::vector<std::string> printed = SecurityLevelPrintout(fileLines);
+    ASSERT_EQ(printed.size(), c.printed) << c.lines;
+    if (c.lines % 63 == 0) {
+      EXPECT_EQ(printed[c.printed - 3], "") << c.lines;
+      EXPECT_EQ(printed[c.printed - 2], "") << c.lines;
+      EXPECT_EQ(printed.back(), printed[2]) << c.lines;
+    } else {
+      EXPECT_EQ(printed.back(), Blanks(15) + "1" + Blanks(22) + "2" + Blanks(22) + "3");
+    }
+  }
+}
+
 TEST(SecurityLevelPrintout, PrinterErrorScreenThenEscape) {
   Board board(",10,60,500,1\r\n");
   VideoMemory& video = board.fake.video();
