@@ -118,6 +118,7 @@ void PrintNodeFile(Platform& platform, const ViewerKind& kind, const Configurati
   const std::string number = NumberText(node);
   PrintAt(video, "Printing Node #" + number + std::string(kind.fileWords), 0, kMessageRow,
           kMessageColumn, attr::kBody);
+  platform.present();  // the message stays up while a slow printer takes the file
   makeTemporaryCopy(platform, NodeFileName(kind, config, node));
   const std::int16_t status = PRINTFIL(platform, kTemporaryCopyName);
   deleteTemporaryCopy(platform);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <numeric>
+#include <span>
 #include <vector>
 
 #include "monitor/viewers/printfil.h"
@@ -159,6 +160,51 @@ TEST(PrintNodeFile, PathWithABlankIsCopiedWithoutTheCommandLine) {
   });
   EXPECT_EQ(board.fake.printer.output, LogOf(1, 20));
   EXPECT_TRUE(board.fake.commands.lines.empty());
+}
+
+// A printer that notes, when the first bytes reach it, whether the printing message is on the
+// display (written and presented) while a slow printer takes the file.
+class WatchingPrinter : public testing::FakePrinter {
+ public:
+  int write(std::span<const std::uint8_t> bytes) override {
+    if (output.empty() && video != nullptr) {
+      messageWhilePrinting = video->text(3, 2, 28);
+      messagePresented = !video->written(VideoMemory::offsetOf(3, 2));
+    }
+    return FakePrinter::write(bytes);
+  }
+  const VideoMemory* video = nullptr;
+  std::string messageWhilePrinting;
+  bool messagePresented = false;
+};
+
+TEST(PrintNodeFile, PrintingMessageIsShownWhileTheFileIsSent) {
+  struct Case {
+    const char* prefix;
+    const char* file;
+  } cases[] = {
+      {"C:\\PCB\\CALLER", "PCB/CALLER1"},            // copied by COPY
+      {"C:\\MY BOARD\\CALLER", "MY BOARD/CALLER1"},  // copied directly
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    ViewerBoard board;
+    board.values.config.line(6) = c.prefix;
+    board.fake.writeFile(c.file, LogOf(1, 20));
+    WatchingPrinter printer;
+    testing::FakePlatform& f = board.fake;
+    Platform platform(
+        Services{f.display, f.keys, f.clock, f.speaker, printer, f.commands, f.paths});
+    printer.video = &platform.video();
+    board.press(keys::F(2));
+    board.press(Key::Char(' '));
+    board.press(keys::Escape);
+    ViewCallerLog(platform, board.values);
+    EXPECT_TRUE(board.fake.keys.empty());
+    EXPECT_EQ(printer.output, LogOf(1, 20));
+    EXPECT_EQ(printer.messageWhilePrinting, "Printing Node #1 Callers Log");
+    EXPECT_TRUE(printer.messagePresented);
+  }
 }
 
 // A copy that cannot be made leaves nothing to delete afterwards: a run-time failure, with
