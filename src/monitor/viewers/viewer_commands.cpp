@@ -74,6 +74,7 @@ void deleteTemporaryCopy(Platform& platform) {
 void drawResultScreen(Platform& platform, const ViewerKind& kind, int node, bool withLabel) {
   drawScreen(platform, kResultBottomRow, kind.searchTitle, kind.searchResultTitleColumn);
   if (withLabel) PrintAt(platform.video(), NodeLabel(node), 0, 1, 65, attr::kFrame);
+  platform.present();  // a search through a long file shows its screen meanwhile
 }
 
 // Indexes of the block's records that hold the search text, ascending.
@@ -154,6 +155,7 @@ void SearchNodeFile(Platform& platform, const ViewerKind& kind, const Configurat
       const std::string_view record = block.bytes.substr(*match * kind.recordSize, kind.recordSize);
       ++row;
       PrintAt(video, ExaminedLine(kind, record), 0, row, kind.lineColumn, attr::kBody);
+      platform.present();  // each match shows as it is found
       if (row == kLastResultRow) {
         PrintAt(video, kScreenFullPrompt, 0, kResultBottomRow, 14, attr::kTitle);
         row = 1;

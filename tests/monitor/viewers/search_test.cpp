@@ -368,6 +368,45 @@ TEST(SearchNodeFile, ChatFileSearchesTheChatLine) {
   EXPECT_EQ(board.values.selectedNode, "1");
 }
 
+// A display that keeps each screen presented to it, to see what the sysop saw while a long
+// search was still going.
+class RecordingDisplay : public testing::FakeDisplay {
+ public:
+  void present(VideoMemory& memory) override {
+    std::string screen;
+    for (int row = 1; row <= 23; ++row) screen += memory.text(row, 1, 80) + "\n";
+    screens.push_back(screen);
+    FakeDisplay::present(memory);
+  }
+  std::vector<std::string> screens;
+};
+
+TEST(SearchNodeFile, MatchesAreShownAsTheyAreFound) {
+  ViewerBoard board;
+  board.writeLog(1, SearchLog(40, {5, 30}));
+  RecordingDisplay display;
+  testing::FakePlatform& f = board.fake;
+  Platform platform(Services{display, f.keys, f.clock, f.speaker, f.printer, f.commands, f.paths});
+  board.press(keys::F(10));
+  board.fake.keys.type("sysop\r");
+  board.press(Key::Char(' '));  // search complete
+  board.press(keys::Escape);    // the viewer again
+  ViewCallerLog(platform, board.values);
+  EXPECT_TRUE(board.fake.keys.empty());
+  // Before the search is complete, the result screen has been shown with its first match.
+  const std::string title = "[ Callers Log Search ]";
+  const std::string firstMatch = LineOf(30, true);
+  bool seen = false;
+  for (const std::string& screen : display.screens) {
+    if (screen.find(std::string(kComplete)) != std::string::npos) break;
+    if (screen.find(title) != std::string::npos && screen.find(firstMatch) != std::string::npos &&
+        screen.find(LineOf(5, true)) == std::string::npos) {
+      seen = true;
+    }
+  }
+  EXPECT_TRUE(seen);
+}
+
 TEST(SearchNodeFile, FileThatCannotBeOpenedIsARunTimeFailure) {
   ViewerBoard board;
   board.writeLog(1, SearchLog(20, {}));
