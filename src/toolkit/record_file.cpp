@@ -80,8 +80,9 @@ std::string RecordFile::read(std::int64_t n) const {
 }
 
 std::string RecordFile::readBlock(std::int64_t n, std::int64_t count) const {
+  if (count <= 0) return {};
   std::string block(static_cast<std::size_t>(count) * recordSize_, '\0');
-  if (n < 1 || count <= 0) return block;
+  if (n < 1) return block;
   if (!readable_) throw RuntimeFailure(dos_error::kAccessDenied, "file is write-only");
   const off_t start = static_cast<off_t>(n - 1) * static_cast<off_t>(recordSize_);
   std::size_t total = 0;

@@ -35,6 +35,8 @@ TEST(RecordFile, CreatesMissingFilesAndReadsZerosPastTheEnd) {
   EXPECT_EQ(file.read(3), std::string("ij\0\0", 4));
   EXPECT_EQ(file.read(9), std::string(4, '\0'));
   EXPECT_EQ(file.readBlock(1, 2), "abcdefgh");
+  EXPECT_EQ(file.readBlock(1, 0), "");
+  EXPECT_EQ(file.readBlock(1, -1), "");
 }
 
 TEST(RecordFile, FailuresThrow) {
