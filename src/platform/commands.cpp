@@ -50,6 +50,8 @@ bool copyFile(const std::string& from, const std::string& to) {
   }
   ::close(in);
   if (::close(out) != 0) ok = false;
+  // As DOS does, a copy cut short (a full disk, a read error) is not left behind.
+  if (!ok) ::unlink(to.c_str());
   return ok;
 }
 

@@ -154,6 +154,9 @@ TEST(CommandProcessor, BuiltInsRunInProcess) {
   // A file copied onto itself is left as it was, as DOS refuses that copy.
   commands->run("COPY C:\\A.TXT a.txt");
   EXPECT_EQ(fake.readFile("a.txt"), "bytes\x1a\r\n");
+  // A copy that fails on the way (a directory cannot be read) leaves no file behind.
+  commands->run("COPY C:\\PCB C:\\HALF.TXT");
+  EXPECT_FALSE(fake.fileExists("HALF.TXT"));
   commands->run("CD C:\\PCB\\MAIN");
   EXPECT_EQ(std::filesystem::current_path(), fake.root() / "PCB" / "Main");
   commands->run("cd\\");
