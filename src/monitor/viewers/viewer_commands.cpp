@@ -59,9 +59,11 @@ void makeTemporaryCopy(Platform& platform, const std::string& source) {
   }
   const ResolvedPath from = platform.paths().resolve(source);
   if (from.error != 0) return;
-  std::error_code ignored;
+  std::error_code failed;
   std::filesystem::copy_file(from.native, copy, std::filesystem::copy_options::overwrite_existing,
-                             ignored);
+                             failed);
+  // A copy cut short (a full disk) is not the log: as with COPY, nothing is left to print.
+  if (failed) ::unlink(copy.c_str());
 }
 
 void deleteTemporaryCopy(Platform& platform) {

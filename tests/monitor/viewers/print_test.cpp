@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <numeric>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -218,6 +221,49 @@ TEST(PrintNodeFile, CopyThatCannotBeMadeIsARunTimeFailure) {
   EXPECT_TRUE(TextAt(board.fake.video(), 3, 2, "Printing Node #1 Callers Log", 11));
   EXPECT_TRUE(testing::RowsBlank(board.fake.video(), 3, 3, 30));
   EXPECT_EQ(board.fake.printer.output, "");
+}
+
+// While it is in force, no file of this process can grow past a size, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit previous_{};
+  void (*previousHandler_)(int) = SIG_DFL;
+};
+
+// A copy cut short (the disk filled up) must not be printed as if it were the whole log.
+TEST(PrintNodeFile, CopyCutShortIsNotPrinted) {
+  struct Case {
+    const char* prefix;
+    const char* file;
+  } cases[] = {
+      {"C:\\PCB\\CALLER", "PCB/CALLER1"},            // copied by COPY
+      {"C:\\MY BOARD\\CALLER", "MY BOARD/CALLER1"},  // copied directly
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    ViewerBoard board;
+    board.values.config.line(6) = c.prefix;
+    board.fake.writeFile(c.file, LogOf(1, 1000));
+    std::optional<FileSizeLimit> limit;
+    board.at([&] { limit.emplace(10000); }, keys::F(2));
+    EXPECT_THROW(ViewCallerLog(board.fake.platform(), board.values), RuntimeFailure);
+    limit.reset();
+    EXPECT_EQ(board.fake.printer.output.size(), 0u);
+    EXPECT_FALSE(board.fake.fileExists(std::string(kCopy)));
+  }
 }
 
 TEST(PrintNodeFile, AfterPlusPrintsTheNodeShownAndSelectsIt) {
