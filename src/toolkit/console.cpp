@@ -101,12 +101,14 @@ std::string ReadLine(Platform& platform) {
       continue;
     }
     if (key.isExtended()) continue;
-    if (key.character < 32 || static_cast<int>(line.size()) >= kMaxLineLength) {
+    const bool tab = key.is(9);
+    if ((key.character < 32 && !tab) || static_cast<int>(line.size()) >= kMaxLineLength) {
       platform.bell();
       continue;
     }
     line.push_back(static_cast<char>(key.character));
-    putCharacter(video, static_cast<char>(key.character));
+    // A typed TAB is kept in the line and echoed as a blank, never as the control glyph.
+    putCharacter(video, tab ? ' ' : static_cast<char>(key.character));
   }
   video.showCursor(false);
   newLine(video);

@@ -22,8 +22,8 @@ void PrintText(Platform& platform, std::string_view text);
 void PrintLine(Platform& platform, std::string_view text = {});
 
 // Reads a typed line at the cursor with echo, ended by Enter: at most 255 characters,
-// Backspace removes the last one, ESC all of them, other control keys are refused with
-// the bell.
+// Backspace removes the last one, ESC all of them, TAB is kept (echoed as a blank), other
+// control keys are refused with the bell.
 // The cursor shows while typing and ends at the start of the next line.
 std::string ReadLine(Platform& platform);
 

@@ -56,6 +56,15 @@ TEST(ReadLine, EscapeTakesBackTheLine) {
   EXPECT_TRUE(TextAt(fake.video(), 4, 1, "  ", 7));
 }
 
+TEST(ReadLine, KeepsTabsThatTheEntryRulesSkip) {
+  FakePlatform fake;
+  fake.keys.push(keys::Tab);
+  fake.keys.type(" SMITH\r");
+  EXPECT_EQ(EnterValue(fake.platform()), "SMITH");
+  EXPECT_TRUE(TextAt(fake.video(), 1, 1, "  SMITH", 7));
+  EXPECT_EQ(fake.speaker.bells(), 0);
+}
+
 TEST(ReadLine, StopsAt255Characters) {
   FakePlatform fake;
   fake.keys.type(std::string(300, 'q') + "\r");
