@@ -3,7 +3,7 @@
 namespace bellwort {
 
 const char* const kEnvironmentHelp =
-    "Environment:\n"
+    "Environment (read by all four programs; only bellwort prints and runs commands):\n"
     "  BELLWORT_DRIVE_X=DIR  DOS drive X: is the host directory DIR (one per drive\n"
     "                        letter); names in the settings files like\n"
     "                        C:\\PCB\\MAIN\\USERS are found there, each part matched\n"
