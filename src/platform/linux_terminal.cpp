@@ -193,11 +193,26 @@ void LinuxTerminal::present(VideoMemory& memory) {
 
 void LinuxTerminal::suspend() {
   if (!started_) return;
+  foreground_ = ::tcgetpgrp(fd_) == ::getpgrp();
   release();
+}
+
+void LinuxTerminal::takeForegroundBack() {
+  if (!foreground_ || ::tcgetpgrp(fd_) == ::getpgrp()) return;
+  // A child that took the foreground (an interactive shell does) and ended without giving it
+  // back, killed outright, say, would leave this program stopped at its next terminal call.
+  sigset_t ttou;
+  sigset_t previous;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &ttou, &previous);
+  ::tcsetpgrp(fd_, ::getpgrp());
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void LinuxTerminal::resume() {
   if (!started_ || raw_) return;
+  takeForegroundBack();
   enterRawMode();
   SetTerminalTaken(true);
   writeAll(renderer_.reacquire());

@@ -51,6 +51,8 @@ class LinuxTerminal : public Display, public Keyboard, public TerminalControl {
   void enterRawMode();
   void leaveRawMode();
   void release();
+  // Makes this program's process group the terminal's foreground again, if it was before.
+  void takeForegroundBack();
   void writeAll(std::string_view bytes);
   // Reads what the tty holds now; false when it has hung up.
   bool readInput();
@@ -68,6 +70,7 @@ class LinuxTerminal : public Display, public Keyboard, public TerminalControl {
   termios saved_{};
   bool started_ = false;
   bool raw_ = false;
+  bool foreground_ = false;  // the terminal's foreground when it was handed to a child
   int escMs_ = 50;
   Renderer renderer_;
   KeyDecoder decoder_;

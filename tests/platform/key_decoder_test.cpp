@@ -322,9 +322,9 @@ TEST(KeyDecoder, ConsoleShiftStateGivesTheModifiedFunctionKeys) {
       {keys::F(10), 0x40, keys::CtrlF(10)},  // left Control on its own
       {keys::F(5), 0x80, keys::CtrlF(5)},    // right Control on its own
       {keys::F(2), 0x01, keys::ShiftF(2)},
-      {keys::F(3), 0x05, keys::CtrlF(3)},    // Ctrl wins over Shift
-      {keys::F(4), 0x0C, keys::AltF(4)},     // Alt wins over Ctrl
-      {keys::F(4), 0x02, keys::F(4)},        // AltGr alone is no modifier here
+      {keys::F(3), 0x05, keys::CtrlF(3)},  // Ctrl wins over Shift
+      {keys::F(4), 0x0C, keys::AltF(4)},   // Alt wins over Ctrl
+      {keys::F(4), 0x02, keys::F(4)},      // AltGr alone is no modifier here
       {keys::ShiftF(1), 0x04, keys::ShiftF(1)},
       {keys::Home, 0x04, keys::Home},
       {Key::Char('a'), 0x04, Key::Char('a')},

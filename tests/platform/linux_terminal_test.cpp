@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -185,6 +186,44 @@ TEST(LinuxTerminal, AChildGetsTheTerminalAndOnlyWrittenCellsAreSentAfter) {
   terminal.present(memory);
   EXPECT_EQ(pty.output(), "\x1b[?2026h\x1b[1;1HM\x1b[?2026l");
   terminal.finish(memory);
+}
+
+// A child that made itself the terminal's foreground and ended without giving it back (an
+// interactive shell killed outright) must not leave the program stopped in the background.
+TEST(LinuxTerminal, TheForegroundComesBackFromAChildThatKeptIt) {
+  PseudoTerminal pty;
+  const pid_t program = ::fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    // A session of its own, with the pseudo-terminal as its controlling terminal.
+    ::setsid();
+    const int tty = pty.takeSlave();
+    if (::ioctl(tty, TIOCSCTTY, 0) != 0) ::_exit(2);
+    int status = 3;
+    {
+      LinuxTerminal terminal(tty);
+      terminal.start();
+      terminal.suspend();
+      const pid_t shell = ::fork();
+      if (shell == 0) {
+        ::setpgid(0, 0);
+        ::signal(SIGTTOU, SIG_IGN);
+        ::tcsetpgrp(tty, ::getpid());
+        ::_exit(0);
+      }
+      ::waitpid(shell, nullptr, 0);
+      if (::tcgetpgrp(tty) == ::getpgrp()) ::_exit(4);  // the child did not take it
+      terminal.resume();
+      status = ::tcgetpgrp(tty) == ::getpgrp() && !pty.canonical() ? 0 : 1;
+      VideoMemory memory(terminal.rows());
+      terminal.finish(memory);
+    }
+    ::_exit(status);
+  }
+  int status = -1;
+  ::waitpid(program, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the program was stopped or killed: " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(LinuxTerminal, AResizeRepaintsAndASmallTerminalGetsTheNotice) {
