@@ -142,8 +142,10 @@ class ConsoleSpeaker : public Speaker {
       ::ioctl(fd, KIOCSOUND, 0);
       return;
     }
+    // The console takes pitch and length when the BEL comes, so its own are put back at once
+    // and bells after this program sound as they did before it.
     terminal_.writeControl("\x1b[10;" + std::to_string(hertz) + "]\x1b[11;" +
-                           std::to_string(tickMilliseconds(ticks)) + "]\a");
+                           std::to_string(tickMilliseconds(ticks)) + "]\a\x1b[10]\x1b[11]");
     sleepTicks(ticks);
   }
   void bell() override { terminal_.writeControl("\x1b[10]\x1b[11]\a"); }

@@ -63,7 +63,8 @@ TEST(Speaker, ConsoleOutsideAVirtualConsoleSendsTheBellEscape) {
   RecordingTerminal terminal;
   auto speaker = MakeSpeaker("console", terminal);
   speaker->tone(1000, 1.82);
-  EXPECT_EQ(terminal.written, "\x1b[10;1000]\x1b[11;100]\a");
+  // The bell's own pitch and length come back at once, so later bells sound as before.
+  EXPECT_EQ(terminal.written, "\x1b[10;1000]\x1b[11;100]\a\x1b[10]\x1b[11]");
 }
 
 TEST(Speaker, UnknownSettingIsRefused) {
