@@ -6,6 +6,7 @@
 #include <linux/lp.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +34,9 @@ int errorForStatus(std::uint8_t status) {
   if (!(status & 0x10) || (status & 0x08) || (status & 0x01)) return kNotReady;
   return kWriteFault;
 }
+
+// The character devices of the USB printer class (usblp) have this major number.
+constexpr unsigned kUsbMajor = 180;
 
 class NoPrinter : public Printer {
  public:
@@ -79,10 +83,12 @@ class DevicePrinter : public Printer {
     int raw = 0;
     std::uint8_t result = kNoPrinter;
     if (::ioctl(fd, LPGETSTATUS, &raw) == 0) {
-      result = static_cast<std::uint8_t>((raw & 0xF8) ^ 0x48);
+      struct stat device {};
+      const bool usb = ::fstat(fd, &device) == 0 && major(device.st_rdev) == kUsbMajor;
+      result = BiosPrinterStatus(raw, usb);
     } else {
-      // USB printer class devices have no status port: an open device that takes no
-      // error counts as ready.
+      // A device of no lp driver has no status to give: open and taking no error, it counts
+      // as ready.
       result = kReady;
     }
     if (fd != fd_) ::close(fd);
@@ -244,6 +250,11 @@ class AutoPrinter : public Printer {
 };
 
 }  // namespace
+
+std::uint8_t BiosPrinterStatus(int lpStatus, bool usbPrinterClass) {
+  if (usbPrinterClass) lpStatus |= 0xC0;
+  return static_cast<std::uint8_t>((lpStatus & 0xF8) ^ 0x48);
+}
 
 std::unique_ptr<Printer> MakeAutoPrinter(std::vector<std::string> devices) {
   return std::make_unique<AutoPrinter>(std::move(devices));

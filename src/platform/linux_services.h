@@ -2,6 +2,7 @@
 // BELLWORT_ settings.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ std::unique_ptr<Speaker> MakeSpeaker(std::string_view setting, TerminalControl& 
 
 // BELLWORT_PRINTER: auto (default), a device path, cups:QUEUE, cups:, file:PATH.
 std::unique_ptr<Printer> MakePrinter(std::string_view setting);
+// The BIOS printer status byte of an lp driver's LPGETSTATUS answer: (raw & 0xF8) ^ 0x48. A USB
+// printer class device answers only paper out, selected and no error; its absent busy and
+// acknowledge lines read as idle.
+std::uint8_t BiosPrinterStatus(int lpStatus, bool usbPrinterClass);
 // The auto choice over the given devices (auto itself uses /dev/lp0, /dev/usb/lp0): the
 // first that opens for writing, else the CUPS default destination, else no printer.
 std::unique_ptr<Printer> MakeAutoPrinter(std::vector<std::string> devices);

@@ -123,6 +123,24 @@ TEST(Printer, AutoPassesOverADeviceThatCannotBeOpened) {
   EXPECT_EQ(printer->write({&byte, 1}), 28);
 }
 
+// The lp drivers' status as the BIOS gives it. A parallel port reports all five lines; a USB
+// printer only paper out, selected and no error, its busy and acknowledge lines being absent.
+TEST(Printer, DriverStatusBecomesTheBiosStatusByte) {
+  struct Case {
+    const char* printer;
+    int raw;
+    bool usb;
+    std::uint8_t bios;
+  } cases[] = {
+      {"parallel, ready", 0xDF, false, 0x90},     {"parallel, busy", 0x5F, false, 0x10},
+      {"parallel, paper out", 0xFF, false, 0xB0}, {"parallel, off line", 0xC7, false, 0x88},
+      {"parallel, error", 0xD7, false, 0x98},     {"usb, ready", 0x18, true, 0x90},
+      {"usb, paper out", 0x38, true, 0xB0},       {"usb, off line", 0x08, true, 0x80},
+      {"usb, error", 0x10, true, 0x98},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BiosPrinterStatus(c.raw, c.usb), c.bios) << c.printer;
+}
+
 TEST(Printer, UnknownSettingIsRefused) {
   for (const char* setting : {"lpt1", "file:"}) {
     EXPECT_THROW(MakePrinter(setting), std::invalid_argument) << setting;
