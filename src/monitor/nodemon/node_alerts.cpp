@@ -62,10 +62,18 @@ void NodeAlerts::pagingCheck() {
   }
 }
 
-void NodeAlerts::givePagingAlert() {
+void NodeAlerts::showStandingPage() {
+  if (announced_ && pagingNode_ != 0) showPagingMessage();
+}
+
+void NodeAlerts::showPagingMessage() {
   const std::string message = CallerName(table_.record(pagingNode_)) + " is" +
                               " Paging Sysop on node: " + NumberText(pagingNode_);
   StatusLine(platform_, values_, message, attr::kStatus);
+}
+
+void NodeAlerts::givePagingAlert() {
+  showPagingMessage();
   play(platform_, kPagingNotes);
   selection_.selected = pagingNode_;
   selection_.keepInView();

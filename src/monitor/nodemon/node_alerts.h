@@ -22,10 +22,13 @@ class NodeAlerts {
   void noteStatusCode(int node, std::string_view statusCode);
   // The paging check, then the caller check, for a node whose line is about to be written.
   void check(int node);
+  // The message of a page already announced, written again on a freshly drawn status window.
+  void showStandingPage();
 
  private:
   void pagingCheck();
   void givePagingAlert();
+  void showPagingMessage();
   void callerCheck(int node);
   void callerAlert(int node, const std::string& matchingName);
   void clearStatusLine();

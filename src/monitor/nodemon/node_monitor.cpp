@@ -76,6 +76,7 @@ class NodeMonitorRun {
     ClearNodeScreen(platform_.video(), values_.colours, layout_.rows);
     selectEntryNode();
     for (;;) {
+      followScreenHeight();
       refresh();
       draw();
       const std::optional<Key> key = platform_.waitKey(waitMs());
@@ -99,6 +100,23 @@ class NodeMonitorRun {
     selection_.first = 1;
     selection_.last = layout_.window;
     selection_.keepInView();
+  }
+
+  // A terminal resized while the list shows gets the layout of its new height at once, as
+  // the next entry would draw it, with the same node selected; otherwise the status window
+  // and the highlight bar could stand below the screen's last row.
+  void followScreenHeight() {
+    const int rows = ScreenHeight(platform_);
+    if (rows == layout_.rows) return;
+    layout_ = LayoutFor(rows, selection_.nodes);
+    values_.screenRows = rows;
+    selection_.window = layout_.window;
+    selection_.first = 1;
+    selection_.last = layout_.window;
+    selection_.keepInView();
+    ClearNodeScreen(platform_.video(), values_.colours, layout_.rows);
+    frameDrawn_ = false;
+    drawnSelection_ = 0;
   }
 
   void refresh() {
@@ -128,6 +146,8 @@ class NodeMonitorRun {
     VideoMemory& video = platform_.video();
     if (!frameDrawn_) {
       DrawNodeFrame(video, values_.colours, layout_);
+      if (everRead_ && reads_ > 1) ShowReadsCounter(video, values_.colours, reads_);
+      alerts_.showStandingPage();
       frameDrawn_ = true;
     }
     if (drawnSelection_ == selection_.selected) return;

@@ -364,5 +364,78 @@ TEST(NodeMonitorRefresh, GrownAndShrunkFilesKeepTheNodeCountOfTheRun) {
   EXPECT_TRUE(TextAt(rig.video(), 5, 2, Line(3, " Unavailable for Chat", " KEPT (W)"), 11));
 }
 
+namespace resize {
+
+// Where the node monitor's frame and status window stand for a screen height and node count.
+struct Frame {
+  int boxBottom;
+  int statusTop;
+};
+
+void ExpectFrame(const VideoMemory& video, int rows, Frame frame) {
+  EXPECT_TRUE(CharsAt(video, 1, 1, "\xC9")) << ScreenDump(video);
+  EXPECT_TRUE(CharsAt(video, frame.boxBottom, 1, "\xC8")) << ScreenDump(video);
+  EXPECT_TRUE(CharsAt(video, frame.boxBottom, 33, "[ Esc to End ]"));
+  EXPECT_TRUE(CharsAt(video, frame.statusTop, 1, "\xC9"));
+  EXPECT_TRUE(CharsAt(video, frame.statusTop, 31, "[ Status Window ]"));
+  EXPECT_EQ(frame.statusTop + 2, rows);
+  EXPECT_TRUE(CharsAt(video, rows, 1, "\xC8"));
+}
+
+}  // namespace resize
+
+TEST(NodeMonitorResize, TheScreenFollowsANewHeight) {
+  struct Case {
+    const char* what;
+    int nodes;
+    int rowsBefore;
+    int rowsAfter;
+    std::string entryNode;
+    int first;            // the window's first node after the change
+    resize::Frame frame;  // after the change
+  } cases[] = {
+      {"smaller, the selection kept in view", 99, 50, 25, "30", 13, {21, 23}},
+      {"smaller, the selection already in view", 99, 50, 25, "5", 1, {21, 23}},
+      {"taller, more node lines", 99, 25, 50, "30", 1, {46, 48}},
+      {"taller, every node already shown", 10, 25, 40, "4", 1, {13, 38}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MonitorRig rig(c.rowsBefore);
+    rig.writeBoard(Board(c.nodes));
+    rig.values.selectedNode = c.entryNode;
+    rig.wait(0.5);
+    rig.then([&] { rig.fake.display.setRows(c.rowsAfter); });
+    rig.wait(0.5);
+    rig.push(keys::F(1));
+    ASSERT_EQ(rig.run(), -4);
+    const VideoMemory& video = rig.video();
+    EXPECT_EQ(rig.values.selectedNode, c.entryNode);
+    EXPECT_EQ(rig.values.screenRows, c.rowsAfter);
+    resize::ExpectFrame(video, c.rowsAfter, c.frame);
+    EXPECT_EQ(FirstNodeShown(video), c.first);
+    EXPECT_EQ(HighlightedNode(video, c.rowsAfter), std::stoi(c.entryNode));
+    // Nothing of the old layout is left between the two boxes.
+    for (int row = c.frame.boxBottom + 1; row < c.frame.statusTop; ++row) {
+      EXPECT_EQ(RowText(video, row), std::string(80, ' ')) << "row " << row;
+    }
+  }
+}
+
+TEST(NodeMonitorResize, AStandingPageStaysOnTheStatusLine) {
+  MonitorRig rig(50);
+  rig.values.alertSwitch = -1;
+  rig.writeBoard(WithNode(Board(40), 6, Caller("JANE DOE", "P")));
+  rig.wait(0.5);
+  rig.then([&] { rig.fake.display.setRows(25); });
+  rig.wait(0.5);
+  rig.push(keys::F(1));
+  ASSERT_EQ(rig.run(), -4);
+  std::string message = " JANE DOE is Paging Sysop on node: 6";
+  message.resize(78, ' ');
+  EXPECT_TRUE(TextAt(rig.video(), 24, 2, message, 30)) << ScreenDump(rig.video());
+  EXPECT_EQ(rig.fake.speaker.tones().size(), 3u);  // sounded once, not again for the change
+}
+
 }  // namespace
 }  // namespace bellwort
