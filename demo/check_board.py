@@ -61,8 +61,11 @@ def check_board(root, expected_nodes):
     check(len(users) % pcb.USER_RECORD_SIZE == 0, "users file has a partial record")
     names = [users[i:i + 25].decode("cp437").rstrip(" ")
              for i in range(0, len(users), pcb.USER_RECORD_SIZE)]
+    deleted = {users[i:i + 25].decode("cp437").rstrip(" ")
+               for i in range(0, len(users), pcb.USER_RECORD_SIZE) if users[i + 224] == ord("Y")}
     online = {r[2] for r in records if r[2]}
     check(online <= set(names), "a caller online is not in the users file")
+    check(not online & deleted, "a deleted user is online")
 
     indexed = 0
     directory = board.native(config[3])
@@ -102,6 +105,7 @@ def check_board(root, expected_nodes):
     check(len(search_list) == 10, "caller search list has %d lines" % len(search_list))
     watched = [name for name in search_list if name != "."]
     check(watched and all(name in names for name in watched), "watched callers unknown")
+    check(not set(watched) & deleted, "a watched caller is a deleted user")
     check(not any(name in online for name in watched), "a watched caller is on at the start")
     check(all(name for name in search_list), "an empty list line would match every caller")
 

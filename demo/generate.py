@@ -217,7 +217,7 @@ def watched_users(rng, users, online):
     """Three users not on a node whose names no other user shares by prefix, so each list
     entry alerts for its own caller only."""
     online_names = {u["name"] for u in online}
-    candidates = [u for u in users[1:] if u["name"] not in online_names]
+    candidates = [u for u in users[1:] if u["name"] not in online_names and u["delete"] != "Y"]
     rng.shuffle(candidates)
     chosen = []
     for user in candidates:
@@ -302,8 +302,8 @@ def generate(board, node_count, seed, user_count):
     watched_names = {u["name"] for u in watched}
     # No caller on a node at the start may be on the watch list: the monitor's first picture
     # of the board is the node list, not an alert waiting for a key.
-    online_pool = [u for u in users[1:]
-                   if not any(match_prefix(w, u["name"]) for w in watched_names)]
+    online_pool = [u for u in users[1:] if u["delete"] != "Y" and
+                   not any(match_prefix(w, u["name"]) for w in watched_names)]
     rng.shuffle(online_pool)
     nodes = make_nodes(rng, node_count, online_pool)
     with open(os.path.join(main, "USERNET.DAT"), "wb") as file:

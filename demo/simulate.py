@@ -20,6 +20,8 @@ import pcboard_files as pcb  # noqa: E402
 
 DEFAULT_BOARD = os.path.join(os.path.dirname(os.path.abspath(__file__)), "board")
 ACTIVITIES = "AAAATTTEEDDUUS"
+# Callers in these states may log off or move on to another activity at any time.
+SETTLED = "ATEDUSG"
 ACTIVITY_LOG = {
     "A": "Returned to the main menu",
     "D": "Opened Door 1 (TW2002)",
@@ -110,6 +112,20 @@ class Simulator:
         self.start = time.monotonic()
         self.next_page = self.start + args.first_page
         self.next_watched = self.start + args.first_watched
+        self.finish_transitions()
+
+    def finish_transitions(self):
+        """Nodes left half-way by an earlier run (logging in or off, a chat request, a page)
+        move on as if that run had gone on; otherwise they would never change again."""
+        for node, (status, active, name, _) in enumerate(self.nodes, 1):
+            if not active or not name:
+                continue
+            if status == "L":
+                self.later(self.rng.uniform(0.5, 2), node, "", name="")
+            elif status in ("O", "R", "X", "W"):
+                self.later(self.rng.uniform(0.5, 3), node, self.rng.choice(ACTIVITIES))
+            elif status == "P":
+                self.later(self.args.page_seconds, node, "A")
 
     # Node records ---------------------------------------------------------------------------
 
@@ -183,7 +199,7 @@ class Simulator:
             if strangers:
                 self.log_on(self.rng.choice(idle), self.rng.choice(strangers))
                 return
-        leaving = self.caller_nodes("ATEDUS")
+        leaving = self.caller_nodes(SETTLED)
         if draw < 0.55 and leaving:
             node = self.rng.choice(leaving)
             self.write(node, "L")
@@ -206,7 +222,7 @@ class Simulator:
             if 1 <= partner <= len(self.nodes) and self.nodes[partner - 1][0] == str(node):
                 self.write(partner, "A")
             return
-        movable = self.caller_nodes("ATEDUS")
+        movable = self.caller_nodes(SETTLED)
         if movable:
             node = self.rng.choice(movable)
             code = self.rng.choice(ACTIVITIES)
@@ -246,24 +262,28 @@ class Simulator:
     def page_the_sysop(self):
         nodes = self.in_view(self.caller_nodes("ATEDU"))
         if not nodes:
-            return
+            return False
         node = self.rng.choice(nodes)
         self.write(node, "P")
         self.log(node, "Paged the Sysop")
         # Nobody answers in the demo: after a while the caller gives up.
         self.later(self.args.page_seconds, node, "A")
+        return True
 
     def watched_caller(self):
         online = self.online_names()
         waiting = [name for name in self.watched if name not in online]
         idle = self.in_view(self.idle_nodes())
-        if not waiting or not idle:
-            return
+        if not waiting:
+            return True
+        if not idle:
+            return False
         name = waiting[0]
         self.watched.remove(name)
         self.watched.append(name)
         person = next(p for p in self.people if p[0] == name)
         self.log_on(self.rng.choice(idle), person)
+        return True
 
     def run_due(self):
         now = time.monotonic()
@@ -274,12 +294,13 @@ class Simulator:
                 self.write(node, status)
             else:
                 self.write(node, status, name, "")
+        # When no node can take the event now, it is tried again a second later.
         if now >= self.next_page:
-            self.page_the_sysop()
-            self.next_page = now + self.args.page_every
+            done = self.page_the_sysop()
+            self.next_page = now + (self.args.page_every if done else 1.0)
         if now >= self.next_watched:
-            self.watched_caller()
-            self.next_watched = now + self.args.watched_every
+            done = self.watched_caller()
+            self.next_watched = now + (self.args.watched_every if done else 1.0)
 
 
 def main():

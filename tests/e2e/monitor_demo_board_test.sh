@@ -43,6 +43,16 @@ if python3 "$demo/generate.py" --quiet "$work/foreign" 2>/dev/null; then
 fi
 [ "$(cat "$work/foreign/notes.txt")" = keep ] || fail "a foreign file was touched"
 
+# A watched caller's log-on stays in the caller logs, though the caller may soon log off.
+watched_log_ons() {
+  local patterns=()
+  while read -r name; do patterns+=(-e "$name ("); done \
+    < <(grep -v '^\.' "$work/a/BELLWORT.CAL" | tr -d '\r')
+  cat "$work"/a/PCB/MAIN/CALLER* | grep -cF "${patterns[@]}" || true
+}
+watched_at_start=$(watched_log_ons)
+watched_on() { (($(watched_log_ons) > watched_at_start)); }
+
 # The simulator, fast: events every 0.1 s, a page at once, a watched caller soon after.
 usernet=$work/a/PCB/MAIN/USERNET.DAT
 inode=$(stat -c %i "$usernet")
@@ -64,15 +74,10 @@ PY
 }
 export DEMO=$demo
 paging() { node_status | grep -q '^P|'; }
-watched_on() {
-  local names
-  names=$(grep -v '^\.' "$work/a/BELLWORT.CAL" | tr -d '\r')
-  node_status | cut -d'|' -f2 | grep -qxF "$names"
-}
 # Some hundred events: enough for nodes to be switched off and on again under callers.
 logs_grew() { (( $(cat "$work"/a/PCB/MAIN/CALLER* | wc -c) > log_size + 150 * 64 )); }
 wait_until 10 paging || fail "no node paged the sysop"
-wait_until 10 watched_on || fail "no watched caller logged on"
+wait_until 10 watched_on || fail "no watched caller logged on: $(watched_log_ons) after $watched_at_start"
 wait_until 30 logs_grew || fail "the caller logs did not grow"
 node_status | grep -q '^[^|]*|[^|]\+|off$' && fail "a caller is on a switched-off node"
 [ "$(stat -c %i "$usernet")" = "$inode" ] || fail "USERNET.DAT was replaced, not rewritten"
@@ -83,8 +88,16 @@ gone() { ! kill -0 "$simulator" 2>/dev/null; }
 wait_until 5 gone || fail "the simulator did not stop on SIGTERM"
 wait "$simulator" || fail "the simulator did not end cleanly on SIGTERM"
 
-# Started by a shell that then disappears, it stops by itself.
-bash -c "python3 '$demo/simulate.py' '$work/a' --interval 0.1 & echo \$! >'$work/orphan'; sleep 0.5"
+# Started by a shell that then disappears, it stops by itself. The shell ends only once the
+# simulator has changed the board (so it has seen its parent): on the board as the stopped
+# run left it, with callers half-way through logging on or off, it carries on.
+before=$(md5sum <"$usernet")
+bash -c "python3 '$demo/simulate.py' '$work/a' --interval 0.05 & echo \$! >'$work/orphan'
+  for _ in \$(seq 200); do
+    [ \"\$(md5sum <'$usernet')\" != '$before' ] && exit 0
+    sleep 0.05
+  done
+  exit 1" || { pids+=("$(cat "$work/orphan")"); fail "a second run did not change the board"; }
 orphan=$(cat "$work/orphan")
 pids+=("$orphan")
 orphan_gone() { ! kill -0 "$orphan" 2>/dev/null; }
