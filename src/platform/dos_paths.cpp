@@ -52,19 +52,18 @@ std::vector<std::string> splitComponents(std::string_view path) {
   return parts;
 }
 
-// A drive set as a relative directory means the directory it named at start: a CD later on
-// must not carry the drive along with it.
-std::string AbsoluteDirectory(std::string directory) {
-  if (directory.empty() || directory[0] == '/') return directory;
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(directory, error);
-  return error ? directory : absolute.lexically_normal().string();
-}
-
 }  // namespace
 
+std::string AbsoluteHostPath(std::string path) {
+  if (path.empty() || path[0] == '/') return path;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
+}
+
+// A drive set as a relative directory means the directory it named at start.
 DosPaths::DosPaths(DriveMap drives) : drives_(std::move(drives)) {
-  for (auto& [letter, directory] : drives_) directory = AbsoluteDirectory(std::move(directory));
+  for (auto& [letter, directory] : drives_) directory = AbsoluteHostPath(std::move(directory));
 }
 
 DosPaths DosPaths::fromEnvironment() {
@@ -80,7 +79,7 @@ DosPaths DosPaths::fromEnvironment() {
 
 void DosPaths::mapDrive(char letter, std::string hostDirectory) {
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-  drives_[letter] = AbsoluteDirectory(std::move(hostDirectory));
+  drives_[letter] = AbsoluteHostPath(std::move(hostDirectory));
 }
 
 ResolvedPath DosPaths::resolve(std::string_view name) const {

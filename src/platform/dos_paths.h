@@ -26,6 +26,10 @@ struct ResolvedPath {
   int error = 0;       // DOS error code when the name cannot be mapped
 };
 
+// A host path taken against the current directory now, so that a CD made later through the
+// command processor does not move what it names.
+std::string AbsoluteHostPath(std::string path);
+
 class DosPaths {
  public:
   // Drive letters (upper case) to host directories.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_paths.h"
 #include "platform/linux_services.h"
 
 namespace bellwort {
@@ -264,7 +265,7 @@ std::unique_ptr<Printer> MakePrinter(std::string_view setting) {
   const std::string mode(setting.empty() ? "auto" : setting);
   if (mode == "auto") return MakeAutoPrinter({"/dev/lp0", "/dev/usb/lp0"});
   if (mode.rfind("file:", 0) == 0 && mode.size() > 5) {
-    return std::make_unique<FilePrinter>(mode.substr(5));
+    return std::make_unique<FilePrinter>(AbsoluteHostPath(mode.substr(5)));
   }
   if (mode.rfind("cups:", 0) == 0) return std::make_unique<CupsPrinter>(mode.substr(5));
   if (!mode.empty() && mode[0] == '/') return std::make_unique<DevicePrinter>(mode);

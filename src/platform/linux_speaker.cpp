@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/dos_paths.h"
 #include "platform/linux_services.h"
 
 namespace bellwort {
@@ -210,7 +211,7 @@ class AlsaSpeaker : public Speaker {
 std::unique_ptr<Speaker> MakeSpeaker(std::string_view setting, TerminalControl& terminal) {
   const std::string mode(setting.empty() ? "auto" : setting);
   if (mode.rfind("file:", 0) == 0 && mode.size() > 5) {
-    return std::make_unique<FileSpeaker>(mode.substr(5));
+    return std::make_unique<FileSpeaker>(AbsoluteHostPath(mode.substr(5)));
   }
   if (mode != "auto" && mode != "off" && mode != "bell" && mode != "console" && mode != "pcspkr" &&
       mode != "alsa") {

@@ -44,6 +44,24 @@ TEST(Speaker, FileLogsTonesAndBells) {
   EXPECT_EQ(terminal.written, "");
 }
 
+// A log or printout named by a relative path stays where it was named, whatever CD the
+// command processor runs meanwhile.
+TEST(Speaker, ARelativeFileStaysPutAfterACd) {
+  FakePlatform fake;
+  RecordingTerminal terminal;
+  std::filesystem::create_directory(fake.root() / "elsewhere");
+  auto speaker = MakeSpeaker("file:tones.log", terminal);
+  auto printer = MakePrinter("file:printout");
+  std::filesystem::current_path(fake.root() / "elsewhere");
+  speaker->tone(1000, 0);
+  const std::uint8_t byte = 'x';
+  EXPECT_EQ(printer->write({&byte, 1}), 0);
+  printer->endJob();
+  EXPECT_EQ(slurp(fake.root() / "tones.log"), "1000 0\n");
+  EXPECT_EQ(slurp(fake.root() / "printout"), "x");
+  EXPECT_FALSE(std::filesystem::exists(fake.root() / "elsewhere" / "tones.log"));
+}
+
 TEST(Speaker, BellAndFallbacksUseTheTerminalBell) {
   RecordingTerminal terminal;
   for (const char* mode : {"bell", "console"}) {
