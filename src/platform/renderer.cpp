@@ -178,7 +178,17 @@ std::string Renderer::reacquire() {
   cursorRow_ = cursorColumn_ = -1;
   foreground_ = background_ = -1;
   cursorShown_ = false;
-  return std::string("\x1b[?7l") + kHideCursor + "\x1b[?2004h";
+  std::string out = std::string("\x1b[?7l") + kHideCursor + "\x1b[?2004h";
+  // The program never writes past its 80 columns, so what a child left there on a wider
+  // terminal would stand beside every later screen.
+  if (columns_ > VideoMemory::kColumns) {
+    out += kResetColours;
+    for (int row = 1; row <= rows_; ++row) {
+      out += "\x1b[" + std::to_string(row) + ';' + std::to_string(VideoMemory::kColumns + 1) +
+             "H\x1b[K";
+    }
+  }
+  return out;
 }
 
 }  // namespace bellwort

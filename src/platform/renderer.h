@@ -37,7 +37,8 @@ class Renderer {
   // it, colours reset, auto-wrap on, bracketed paste off. The screen stays as it is.
   std::string release(int cursorRow, int cursorColumn);
   // Taking it back after a child: the child may have drawn anywhere, so from now on a cell is
-  // sent only once the program writes it, and what the child left stays until then.
+  // sent only once the program writes it, and what the child left stays until then; the
+  // columns beyond the 80 of the screen are blanked at once.
   std::string reacquire();
 
   // The SGR colour numbers of a CGA colour (0-15): 30-37/90-97 and 40-47/100-107.

@@ -126,6 +126,11 @@ class TerminalModel {
       cursorColumn = parameters.size() > 1 ? parameters[1] : 1;
     } else if (final == 'J' && parameters[0] == 2) {
       for (Shown& cell : cells_) cell = {U' ', foreground, background};
+    } else if (final == 'K' && parameters[0] == 0) {
+      for (int column = cursorColumn; column <= columns_; ++column) {
+        cells_[static_cast<std::size_t>((cursorRow - 1) * columns_ + column - 1)] = {
+            U' ', foreground, background};
+      }
     } else if (final == 'm') {
       for (int p : parameters) {
         if (p == 0) {
@@ -302,6 +307,34 @@ TEST(Renderer, AfterAChildOnlyTheCellsTheProgramWritesAreSent) {
   screen.write(2, 2, 'A', 7);
   EXPECT_EQ(screen.present(), "");
   EXPECT_TRUE(screen.model.errors.empty());
+}
+
+TEST(Renderer, AfterAChildTheColumnsBeyondTheScreenAreBlankAgain) {
+  struct Case {
+    int columns;
+    int rows;
+  } cases[] = {{132, 40}, {81, 25}, {80, 25}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.columns);
+    Screen screen(c.columns, c.rows);
+    screen.model.feed(screen.renderer.release(1, 1));
+    // The child writes across the whole terminal.
+    for (int row = 1; row <= c.rows; ++row) {
+      for (int column = 1; column <= c.columns; ++column) screen.model.scribble(row, column, U'z');
+    }
+    screen.model.feed(screen.renderer.reacquire());
+    for (int row = 1; row <= c.rows; ++row) {
+      // The program's 80 columns keep what the child left until the program writes them.
+      EXPECT_EQ(screen.model.rowText(row, 1, 80), std::u32string(80, U'z')) << row;
+      for (int column = 81; column <= c.columns; ++column) {
+        const TerminalModel::Shown& shown = screen.model.at(row, column);
+        EXPECT_EQ(shown.glyph, U' ') << row << "," << column;
+        EXPECT_EQ(shown.foreground, 0);
+        EXPECT_EQ(shown.background, 0);
+      }
+    }
+    EXPECT_TRUE(screen.model.errors.empty());
+  }
 }
 
 TEST(Renderer, CursorShowsOnlyWhenTheMemorySaysAndIsLeftWhereTheProgramPutIt) {
