@@ -4,7 +4,9 @@
 # programs. Prints each one's report; exits 1 when any of them failed or missed its goal.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/build.sh release >/dev/null
+build_log=$(mktemp)
+trap 'rm -f "$build_log"' EXIT
+tools/build.sh release >"$build_log" 2>&1 || { cat "$build_log" >&2; exit 1; }
 failed=()
 for program in build/release/bench/*_bench; do
   [ -x "$program" ] || continue

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the monitor's tmux tests, on top of lib.sh: a generated demo board, node records
 # rewritten in place, and a run of the real bellwort on it whose tones, outside command lines,
 # exit status and terminal modes are recorded. Every wait polls with a timeout.
