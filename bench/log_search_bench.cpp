@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "monitor/core/program_values.h"
 #include "monitor/viewers/viewer_commands.h"
 #include "monitor/viewers/viewer_kind.h"
@@ -28,16 +29,7 @@ extern char** environ;
 namespace bellwort {
 namespace {
 
-// The headless devices: the screen is the video memory alone, keys come from a script that
-// answers ESC once it has run out, nothing sounds, prints or runs.
-class QuietDisplay : public Display {
- public:
-  int rows() const override { return 25; }
-  void present(VideoMemory& memory) override { memory.clearWritten(); }
-  void suspend() override {}
-  void resume() override {}
-};
-
+// Keys come from a script that answers ESC once it has run out.
 class ScriptedKeyboard : public Keyboard {
  public:
   std::optional<Key> poll() override { return next(); }
@@ -56,38 +48,13 @@ class ScriptedKeyboard : public Keyboard {
   }
 };
 
-class SteadyClock : public Clock {
- public:
-  double secondsSinceMidnight() override { return 0; }
-  void sleep(double) override {}
-};
-
-class SilentSpeaker : public Speaker {
- public:
-  void tone(int, double) override {}
-  void bell() override {}
-};
-
-class NoPrinter : public Printer {
- public:
-  std::uint8_t status() override { return 0x30; }
-  int write(std::span<const std::uint8_t>) override { return 21; }
-  void endJob() override {}
-};
-
-class NoCommands : public CommandProcessor {
- public:
-  void run(std::string_view) override {}
-  void shell() override {}
-};
-
 struct Bench {
-  QuietDisplay display;
+  bench::QuietDisplay display;
   ScriptedKeyboard keyboard;
-  SteadyClock clock;
-  SilentSpeaker speaker;
-  NoPrinter printer;
-  NoCommands commands;
+  bench::SteadyClock clock;
+  bench::SilentSpeaker speaker;
+  bench::NoPrinter printer;
+  bench::NoCommands commands;
   DosPaths paths;
   Platform platform{Services{display, keyboard, clock, speaker, printer, commands, paths}};
   ProgramValues values;
@@ -96,11 +63,7 @@ struct Bench {
 constexpr const char* kRareText = "Zebra Quest";
 
 const std::filesystem::path& BenchDirectory() {
-  static const std::filesystem::path directory = [] {
-    char pattern[] = "/tmp/bellwort-bench-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return std::filesystem::path(pattern);
-  }();
+  static const std::filesystem::path directory = bench::MakeScratchDirectory();
   return directory;
 }
 

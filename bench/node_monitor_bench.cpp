@@ -3,13 +3,12 @@
 // drawings every two seconds) on a headless platform whose clock moves by each wait.
 // Goal: under 0.5 % of one core, that is under 50 ms for the ten seconds.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
+#include "bench_support.h"
 #include "monitor/core/program_values.h"
 #include "monitor/nodemon/node_monitor.h"
 #include "platform/platform.h"
@@ -19,14 +18,6 @@ namespace {
 
 constexpr int kNodes = 250;
 constexpr double kMonitoredSeconds = 10.0;
-
-class QuietDisplay : public Display {
- public:
-  int rows() const override { return 25; }
-  void present(VideoMemory& memory) override { memory.clearWritten(); }
-  void suspend() override {}
-  void resume() override {}
-};
 
 class MovingClock : public Clock {
  public:
@@ -52,25 +43,6 @@ class IdleKeyboard : public Keyboard {
   double end_ = 0;
 };
 
-class SilentSpeaker : public Speaker {
- public:
-  void tone(int, double) override {}
-  void bell() override {}
-};
-
-class NoPrinter : public Printer {
- public:
-  std::uint8_t status() override { return 0x30; }
-  int write(std::span<const std::uint8_t>) override { return 21; }
-  void endJob() override {}
-};
-
-class NoCommands : public CommandProcessor {
- public:
-  void run(std::string_view) override {}
-  void shell() override {}
-};
-
 std::string Field(const std::string& text, std::size_t width) {
   std::string out = text.substr(0, width);
   out.resize(width, ' ');
@@ -80,9 +52,7 @@ std::string Field(const std::string& text, std::size_t width) {
 class Board {
  public:
   Board() {
-    char pattern[] = "/tmp/bellwort-bench-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
+    root_ = bench::MakeScratchDirectory();
     std::string bytes;
     for (int n = 1; n <= kNodes; ++n) {
       const bool busy = n % 3 != 0;
@@ -103,12 +73,12 @@ class Board {
 
  private:
   std::filesystem::path root_;
-  QuietDisplay display_;
+  bench::QuietDisplay display_;
   MovingClock clock_;
   IdleKeyboard keys_{clock_};
-  SilentSpeaker speaker_;
-  NoPrinter printer_;
-  NoCommands commands_;
+  bench::SilentSpeaker speaker_;
+  bench::NoPrinter printer_;
+  bench::NoCommands commands_;
   DosPaths paths_;
   Platform platform_{Services{display_, keys_, clock_, speaker_, printer_, commands_, paths_}};
 };

@@ -2,15 +2,14 @@
 // not there (the whole file read), through the real lookup and file layer on a headless
 // platform (goal: under 20 ms).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
+#include "bench_support.h"
 #include "config/configuration.h"
 #include "monitor/users/users_file.h"
 #include "platform/platform.h"
@@ -19,43 +18,10 @@ namespace bellwort {
 namespace {
 
 // The lookup uses only the file layer; the devices of the platform stay idle.
-class QuietDisplay : public Display {
- public:
-  int rows() const override { return 25; }
-  void present(VideoMemory& memory) override { memory.clearWritten(); }
-  void suspend() override {}
-  void resume() override {}
-};
-
 class NoKeys : public Keyboard {
  public:
   std::optional<Key> poll() override { return keys::Escape; }
   std::optional<Key> wait(int) override { return keys::Escape; }
-};
-
-class SteadyClock : public Clock {
- public:
-  double secondsSinceMidnight() override { return 0; }
-  void sleep(double) override {}
-};
-
-class SilentSpeaker : public Speaker {
- public:
-  void tone(int, double) override {}
-  void bell() override {}
-};
-
-class NoPrinter : public Printer {
- public:
-  std::uint8_t status() override { return 0x30; }
-  int write(std::span<const std::uint8_t>) override { return 21; }
-  void endJob() override {}
-};
-
-class NoCommands : public CommandProcessor {
- public:
-  void run(std::string_view) override {}
-  void shell() override {}
 };
 
 constexpr int kEntries = 32767;
@@ -64,9 +30,7 @@ constexpr int kEntries = 32767;
 class IndexBoard {
  public:
   IndexBoard() {
-    char pattern[] = "/tmp/bellwort-bench-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
+    root_ = bench::MakeScratchDirectory();
     std::string index;
     index.reserve(static_cast<std::size_t>(kEntries) * kIndexRecordSize);
     for (int i = 1; i <= kEntries; ++i) {
@@ -90,12 +54,12 @@ class IndexBoard {
 
  private:
   std::filesystem::path root_;
-  QuietDisplay display_;
+  bench::QuietDisplay display_;
   NoKeys keys_;
-  SteadyClock clock_;
-  SilentSpeaker speaker_;
-  NoPrinter printer_;
-  NoCommands commands_;
+  bench::SteadyClock clock_;
+  bench::SilentSpeaker speaker_;
+  bench::NoPrinter printer_;
+  bench::NoCommands commands_;
   DosPaths paths_;
   Platform platform_{Services{display_, keys_, clock_, speaker_, printer_, commands_, paths_}};
 };
