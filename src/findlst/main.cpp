@@ -1,9 +1,6 @@
 // The caller search list editor program: the terminal platform around FINDLST.
-#include <cstdio>
-#include <exception>
-
 #include "findlst/findlst.h"
-#include "platform/linux_platform.h"
+#include "platform/terminal_program.h"
 #include "toolkit/program_info.h"
 
 int main(int argc, char** argv) {
@@ -13,15 +10,7 @@ int main(int argc, char** argv) {
       "monitor watches for; creates the list when there is none.",
       "No arguments."};
   if (auto status = bellwort::AnswerInfoRequest(info, argc, argv)) return *status;
-  try {
-    auto terminal = bellwort::LinuxPlatform::open(argv[0]);
-    const int status = bellwort::RunFindlst(terminal->platform());
-    terminal->close();
-    return status;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "findlst: %s\n", error.what());
-  } catch (...) {
-    std::fprintf(stderr, "findlst: unexpected failure\n");
-  }
-  return 1;
+  return bellwort::RunOnTerminal("findlst", argv[0], [](bellwort::Platform& platform) {
+    return bellwort::RunFindlst(platform);
+  });
 }

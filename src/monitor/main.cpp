@@ -5,6 +5,7 @@
 
 #include "monitor/core/monitor_program.h"
 #include "platform/linux_platform.h"
+#include "platform/terminal_program.h"
 #include "toolkit/program_info.h"
 
 int main(int argc, char** argv) {
@@ -15,11 +16,7 @@ int main(int argc, char** argv) {
       "the sysop menu and PCBoard's utilities. It reads\nBELLWORT.CFG from the current directory.",
       "NODE-STATUS-FILE  replaces line 3 of BELLWORT.CFG (the name of USERNET.DAT)."};
   if (auto status = bellwort::AnswerInfoRequest(info, argc, argv)) return *status;
-  std::string commandTail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) commandTail += ' ';
-    commandTail += argv[i];
-  }
+  const std::string commandTail = bellwort::CommandTail(argc, argv);
   try {
     // The platform gives the terminal back when it goes, before any message is printed.
     const auto real = bellwort::LinuxPlatform::open(argv[0]);

@@ -1,8 +1,5 @@
 // The configuration editor program: the terminal platform around SETWELL.
-#include <cstdio>
-#include <exception>
-
-#include "platform/linux_platform.h"
+#include "platform/terminal_program.h"
 #include "setwell/setwell.h"
 #include "toolkit/program_info.h"
 
@@ -13,15 +10,7 @@ int main(int argc, char** argv) {
       "reads; creates it with defaults when there is none.",
       "No arguments."};
   if (auto status = bellwort::AnswerInfoRequest(info, argc, argv)) return *status;
-  try {
-    auto terminal = bellwort::LinuxPlatform::open(argv[0]);
-    const int status = bellwort::RunSetwell(terminal->platform());
-    terminal->close();
-    return status;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "setwell: %s\n", error.what());
-  } catch (...) {
-    std::fprintf(stderr, "setwell: unexpected failure\n");
-  }
-  return 1;
+  return bellwort::RunOnTerminal("setwell", argv[0], [](bellwort::Platform& platform) {
+    return bellwort::RunSetwell(platform);
+  });
 }

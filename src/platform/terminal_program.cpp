@@ -1,0 +1,35 @@
+// The frame every program's main() shares.
+#include "platform/terminal_program.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "platform/linux_platform.h"
+
+namespace bellwort {
+
+std::string CommandTail(int argc, char** argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  return tail;
+}
+
+int RunOnTerminal(const char* name, const char* argv0,
+                  const std::function<int(Platform&)>& program) {
+  try {
+    auto terminal = LinuxPlatform::open(argv0);
+    const int status = program(terminal->platform());
+    terminal->close();
+    return status;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s: %s\n", name, error.what());
+  } catch (...) {
+    std::fprintf(stderr, "%s: unexpected failure\n", name);
+  }
+  return 1;
+}
+
+}  // namespace bellwort
