@@ -4,22 +4,18 @@
 
 #include "testkit/fake_platform.h"
 #include "testkit/screen_assert.h"
+#include "testkit/text_files.h"
 #include "toolkit/failure.h"
 
 namespace bellwort {
 namespace {
 
 using testing::FakePlatform;
-
-std::string lines(int count) {
-  std::string text;
-  for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\r\n";
-  return text;
-}
+using testing::NumberedLines;
 
 TEST(Configuration, ReadsFourteenLinesAndIgnoresTheRest) {
   FakePlatform fake;
-  fake.writeFile("BELLWORT.CFG", lines(16));
+  fake.writeFile("BELLWORT.CFG", NumberedLines("line ", 16));
   Configuration config;
   ReadConfiguration(fake.platform(), config);
   EXPECT_EQ(config.line(1), "line 1");
@@ -30,14 +26,14 @@ TEST(Configuration, ThirteenLinesOrMissingFileFail) {
   FakePlatform fake;
   Configuration config;
   EXPECT_THROW(ReadConfiguration(fake.platform(), config), RuntimeFailure);
-  fake.writeFile("BELLWORT.CFG", lines(13));
+  fake.writeFile("BELLWORT.CFG", NumberedLines("line ", 13));
   EXPECT_THROW(ReadConfiguration(fake.platform(), config), RuntimeFailure);
   EXPECT_EQ(config.line(13), "line 13");
 }
 
 TEST(Configuration, KeepsTrailingBlanks) {
   FakePlatform fake;
-  fake.writeFile("BELLWORT.CFG", "a\r\nb\r\nC:\\X.DAT  \r\n" + lines(11));
+  fake.writeFile("BELLWORT.CFG", "a\r\nb\r\nC:\\X.DAT  \r\n" + NumberedLines("line ", 11));
   Configuration config;
   ReadConfiguration(fake.platform(), config);
   EXPECT_EQ(config.line(3), "C:\\X.DAT  ");

@@ -1,20 +1,10 @@
-// Helpers of the editor tests: file bytes from lines, and a write that really fails.
+// Helpers of the editor tests: a write that really fails.
 #pragma once
 
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <string>
-#include <vector>
-
 namespace bellwort::testing {
-
-// The lines, each followed by CR LF, as the editors write them.
-inline std::string CrLfLines(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
 
 // While it lives, no file of this process may grow past a few bytes: writes fail with EFBIG
 // (root included), as on a full disk. SIGXFSZ is ignored meanwhile so the write returns.

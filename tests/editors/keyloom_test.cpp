@@ -7,6 +7,7 @@
 #include "editor_test_support.h"
 #include "testkit/fake_platform.h"
 #include "testkit/screen_assert.h"
+#include "testkit/text_files.h"
 
 namespace bellwort {
 namespace {
@@ -16,6 +17,7 @@ using testing::Advance;
 using testing::CharsAt;
 using testing::CrLfLines;
 using testing::FakePlatform;
+using testing::NewMenuFile;
 using testing::ScreenDump;
 using testing::TextAt;
 
@@ -33,12 +35,6 @@ std::vector<std::string> MenuWith(std::size_t line, const std::string& value) {
   std::vector<std::string> lines = MenuLines();
   lines[line - 1] = value;
   return lines;
-}
-
-std::string DefaultMenuBytes() {
-  std::string bytes = "Menu Title\r\n";
-  for (int key = 1; key <= 20; ++key) bytes += "Not Defined\r\n\r\n";
-  return bytes;
 }
 
 class KeyloomTest : public ::testing::Test {
@@ -107,8 +103,8 @@ TEST_F(KeyloomTest, AMissingFileIsCreatedUnderItsUpperCaseName) {
     local.keys.push(keys::Escape);
     local.keys.type("\r\r");
     EXPECT_EQ(RunKeyloom(local.platform(), c.tail), 0);
-    EXPECT_EQ(local.readFile(c.created), DefaultMenuBytes());
-    EXPECT_EQ(DefaultMenuBytes().size(), 312u);
+    EXPECT_EQ(local.readFile(c.created), NewMenuFile());
+    EXPECT_EQ(NewMenuFile().size(), 312u);
   }
 }
 

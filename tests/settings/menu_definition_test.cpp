@@ -3,18 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "testkit/fake_platform.h"
+#include "testkit/text_files.h"
 #include "toolkit/failure.h"
 
 namespace bellwort {
 namespace {
 
+using testing::CrLfLines;
 using testing::FakePlatform;
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
 
 // A title and twenty keys whose fields name their key, so a field read into the wrong place
 // shows.
@@ -45,7 +41,7 @@ TEST(MenuDefinition, ANewFileIs312BytesOfDefaults) {
 
 TEST(MenuDefinition, ReadsFieldsInKeyOrderAndWritesThemBack) {
   FakePlatform fake;
-  fake.writeFile("MENU.DEF", Lines(NumberedLines()));
+  fake.writeFile("MENU.DEF", CrLfLines(NumberedLines()));
   const MenuDefinition menu = ReadMenuDefinition(fake.platform(), "MENU.DEF");
   EXPECT_TRUE(menu.complete());
   EXPECT_EQ(menu.title, "  My Menu ");
@@ -55,7 +51,7 @@ TEST(MenuDefinition, ReadsFieldsInKeyOrderAndWritesThemBack) {
 
   fake.writeFile("MENU.DEF", "old content\r\n");
   ASSERT_TRUE(WriteMenuDefinition(fake.platform(), "MENU.DEF", menu).ok);
-  EXPECT_EQ(fake.readFile("MENU.DEF"), Lines(NumberedLines()));
+  EXPECT_EQ(fake.readFile("MENU.DEF"), CrLfLines(NumberedLines()));
 }
 
 TEST(MenuDefinition, LinesAfterTheFortyFirstAreNotReadNorWrittenAgain) {
@@ -63,11 +59,11 @@ TEST(MenuDefinition, LinesAfterTheFortyFirstAreNotReadNorWrittenAgain) {
   std::vector<std::string> lines = NumberedLines();
   lines.push_back("line 42");
   lines.push_back("line 43");
-  fake.writeFile("MENU.DEF", Lines(lines));
+  fake.writeFile("MENU.DEF", CrLfLines(lines));
   const MenuDefinition menu = ReadMenuDefinition(fake.platform(), "MENU.DEF");
   EXPECT_EQ(menu.linesRead, 41u);
   ASSERT_TRUE(WriteMenuDefinition(fake.platform(), "MENU.DEF", menu).ok);
-  EXPECT_EQ(fake.readFile("MENU.DEF"), Lines(NumberedLines()));
+  EXPECT_EQ(fake.readFile("MENU.DEF"), CrLfLines(NumberedLines()));
 }
 
 TEST(MenuDefinition, AShortFileSaysHowFarItGoes) {
@@ -78,7 +74,8 @@ TEST(MenuDefinition, AShortFileSaysHowFarItGoes) {
   for (const Case& c : cases) {
     FakePlatform fake;
     const std::vector<std::string> all = NumberedLines();
-    fake.writeFile("MENU.DEF", Lines(std::vector<std::string>(all.begin(), all.begin() + c.lines)));
+    fake.writeFile("MENU.DEF",
+                   CrLfLines(std::vector<std::string>(all.begin(), all.begin() + c.lines)));
     const MenuDefinition menu = ReadMenuDefinition(fake.platform(), "MENU.DEF");
     EXPECT_EQ(menu.linesRead, c.lines);
     EXPECT_EQ(menu.complete(), c.complete);

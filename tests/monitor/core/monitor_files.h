@@ -7,6 +7,7 @@
 #include <string>
 
 #include "testkit/fake_platform.h"
+#include "testkit/text_files.h"
 
 namespace bellwort::testing {
 
@@ -19,16 +20,12 @@ inline std::string ConfigurationText(const std::map<int, std::string>& replaced 
       "C:\\PCB\\PWRD",  "C:\\BELLWORT.DEF",     "C:\\NODE3",
       "C:\\",           "C:\\PCB\\PCBSTATS.DAT"};
   for (const auto& [number, text] : replaced) lines.at(static_cast<std::size_t>(number - 1)) = text;
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
+  return CrLfLines({lines.begin(), lines.end()});
 }
 
 // count names "NAME 1" ... as CR LF lines.
 inline std::string CallerListText(int count, const std::string& stem = "NAME ") {
-  std::string text;
-  for (int i = 1; i <= count; ++i) text += stem + std::to_string(i) + "\r\n";
-  return text;
+  return NumberedLines(stem, count);
 }
 
 // A USERNET.DAT of idle nodes, with callers on some: the 53-byte records of status code,

@@ -13,6 +13,7 @@
 #include "platform/linux_services.h"
 #include "testkit/fake_platform.h"
 #include "testkit/screen_assert.h"
+#include "testkit/text_files.h"
 #include "toolkit/failure.h"
 #include "toolkit/screen.h"
 
@@ -22,6 +23,7 @@ namespace {
 using testing::Action;
 using testing::CharsAt;
 using testing::FakePlatform;
+using testing::NumberedLines;
 using testing::ScreenDump;
 using testing::TextAt;
 using Lines = std::vector<std::string>;
@@ -374,12 +376,6 @@ std::string ConfigurationFile(const std::string& line3, const std::string& line8
   return bytes;
 }
 
-std::string ListFile(const std::string& prefix, int names) {
-  std::string bytes;
-  for (int i = 1; i <= names; ++i) bytes += prefix + std::to_string(i) + "\r\n";
-  return bytes;
-}
-
 TEST(LaunchUtility, ConfigurationEditorReadsTheFilesAgain) {
   struct Case {
     const char* name;
@@ -398,7 +394,7 @@ TEST(LaunchUtility, ConfigurationEditorReadsTheFilesAgain) {
     board.values.callerSearchSwitch = c.searchBefore;
     board.values.workingList.fill(" ");
     board.values.displayList.fill("OLD");
-    board.fake.writeFile("NEW.CAL", ListFile("NEW ", 10));
+    board.fake.writeFile("NEW.CAL", NumberedLines("NEW ", 10));
     board.fake.commands.onCommand = [&](const std::string& line) {
       if (line == "SETWELL") {
         board.fake.writeFile("BELLWORT.CFG", ConfigurationFile("C:\\PCB\\USERNET.DAT", c.line8));

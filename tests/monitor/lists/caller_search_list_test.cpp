@@ -5,6 +5,7 @@
 #include "monitor/lists/lists.h"
 #include "testkit/fake_platform.h"
 #include "testkit/screen_assert.h"
+#include "testkit/text_files.h"
 #include "toolkit/failure.h"
 
 namespace bellwort {
@@ -13,6 +14,7 @@ namespace {
 using testing::Action;
 using testing::CharsAt;
 using testing::FakePlatform;
+using testing::NumberedLines;
 using testing::ScreenDump;
 using testing::TextAt;
 
@@ -29,12 +31,6 @@ struct Board {
   }
   void run() { ShowCallerSearchList(fake.platform(), values); }
 };
-
-std::string ListFile(const std::string& prefix, int lines) {
-  std::string bytes;
-  for (int i = 1; i <= lines; ++i) bytes += prefix + std::to_string(i) + "\r\n";
-  return bytes;
-}
 
 TEST(CallerSearchList, ScreenWithAFoundName) {
   Board board;
@@ -85,9 +81,9 @@ TEST(CallerSearchList, F1EditsTheListAndReadsItAgain) {
   Board board;
   board.values.callerSearchSwitch = -1;  // off: only shown, never switched on here
   board.values.workingList[2] = " ";
-  board.fake.writeFile("BELLWORT.CAL", ListFile("OLD ", 10));
+  board.fake.writeFile("BELLWORT.CAL", NumberedLines("OLD ", 10));
   board.fake.commands.onCommand = [&](const std::string& line) {
-    if (line == "FINDLST") board.fake.writeFile("BELLWORT.CAL", ListFile("NEW ", 12));
+    if (line == "FINDLST") board.fake.writeFile("BELLWORT.CAL", NumberedLines("NEW ", 12));
   };
   VideoMemory& video = board.fake.video();
   board.fake.keys.push(keys::F(1));

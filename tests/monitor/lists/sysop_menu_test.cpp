@@ -8,6 +8,7 @@
 #include "settings/menu_definition.h"
 #include "testkit/fake_platform.h"
 #include "testkit/screen_assert.h"
+#include "testkit/text_files.h"
 #include "toolkit/failure.h"
 
 namespace bellwort {
@@ -16,18 +17,12 @@ namespace {
 using testing::Action;
 using testing::CharsAt;
 using testing::FakePlatform;
+using testing::NewMenuFile;
 using testing::ScreenDump;
 using testing::TextAt;
 using Lines = std::vector<std::string>;
 
 constexpr char kPrompt[] = "[ Press Esc Or Other Defined Key ]";
-
-// The file a new menu gets: the title, then "Not Defined" and an empty command per key.
-std::string NewMenuFile() {
-  std::string bytes = "Menu Title\r\n";
-  for (int key = 1; key <= 20; ++key) bytes += "Not Defined\r\n\r\n";
-  return bytes;
-}
 
 // A menu whose key k is defined as "Key k" and runs "RUN k".
 std::string DefinedMenuFile(const std::string& title) {
