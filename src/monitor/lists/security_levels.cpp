@@ -7,6 +7,7 @@
 #include "toolkit/basic_rules.h"
 #include "toolkit/console.h"
 #include "toolkit/failure.h"
+#include "toolkit/print_job.h"
 #include "toolkit/screen.h"
 #include "toolkit/text_file.h"
 
@@ -108,31 +109,11 @@ bool listSecurityLevels(Platform& platform, std::string_view fileName) {
   return platform.waitKey().isScan(keys::kF1);
 }
 
-// Sends one printed line; a printer that refuses it is a failure of the printout.
-void sendLine(Platform& platform, const std::string& line) {
-  const std::string bytes = line + "\r\n";
-  const int error = platform.printer().write(
-      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-  if (error != 0) throw RuntimeFailure(error, "the printer did not take the security levels");
-}
-
-// Ends the printer's job however the printout ends, so a spooler never holds half of one.
-class PrintJob {
- public:
-  explicit PrintJob(Printer& printer) : printer_(printer) {}
-  ~PrintJob() { printer_.endJob(); }
-  PrintJob(const PrintJob&) = delete;
-  PrintJob& operator=(const PrintJob&) = delete;
-
- private:
-  Printer& printer_;
-};
-
 void printSecurityLevels(Platform& platform, std::string_view fileName) {
-  PrintJob job(platform.printer());
+  PrintJob job(platform.printer(), "the printer did not take the security levels");
   for (const std::string& line :
        SecurityLevelPrintout(readSecurityLevelLines(platform, fileName))) {
-    sendLine(platform, line);
+    job.line(line);
   }
 }
 

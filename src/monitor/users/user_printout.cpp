@@ -1,12 +1,10 @@
 #include "monitor/users/user_printout.h"
 
-#include <cstdint>
-#include <span>
 #include <vector>
 
 #include "toolkit/basic_rules.h"
 #include "toolkit/dos_file.h"
-#include "toolkit/failure.h"
+#include "toolkit/print_job.h"
 #include "toolkit/screen.h"
 
 namespace bellwort {
@@ -63,25 +61,6 @@ std::string WithoutLeadingBlanks(std::string_view text) {
   return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
 }
 
-// Ends the printer's job however the printout ends, so a spooler gets what was sent.
-class PrintJob {
- public:
-  explicit PrintJob(Printer& printer) : printer_(printer) {}
-  ~PrintJob() { printer_.endJob(); }
-  PrintJob(const PrintJob&) = delete;
-  PrintJob& operator=(const PrintJob&) = delete;
-
-  void line(const std::string& text) {
-    const std::string bytes = text + "\r\n";
-    const int error = printer_.write(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    if (error != 0) throw RuntimeFailure(error, "the printer failed during the printout");
-  }
-
- private:
-  Printer& printer_;
-};
-
 }  // namespace
 
 std::string RecordLineText(int current, int count) {
@@ -114,7 +93,7 @@ void PrintUserStatistics(Platform& platform, const UserRecord& record, int curre
     return;
   }
   platform.present();  // the box stays up while a slow printer takes the lines
-  PrintJob job(platform.printer());
+  PrintJob job(platform.printer(), "the printer failed during the printout");
   for (const std::string& line : UserPrintoutLines(record, current, count)) job.line(line);
 }
 
