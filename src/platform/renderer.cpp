@@ -178,11 +178,14 @@ std::string Renderer::reacquire() {
   cursorRow_ = cursorColumn_ = -1;
   foreground_ = background_ = -1;
   cursorShown_ = false;
-  std::string out = std::string("\x1b[?7l") + kHideCursor + "\x1b[?2004h";
+  // A child may have left bold, underline, reverse or blink on, which the program's colours
+  // alone would never switch off, or insert mode, a scrolling region or origin mode, under
+  // which the cells would not land where the program puts them.
+  std::string out = std::string("\x1b[?7l") + kHideCursor + "\x1b[?2004h" + kResetColours +
+                    "\x1b[4l\x1b[?6l\x1b[r";
   // The program never writes past its 80 columns, so what a child left there on a wider
   // terminal would stand beside every later screen.
   if (columns_ > VideoMemory::kColumns) {
-    out += kResetColours;
     for (int row = 1; row <= rows_; ++row) {
       out += "\x1b[" + std::to_string(row) + ';' + std::to_string(VideoMemory::kColumns + 1) +
              "H\x1b[K";

@@ -19,6 +19,7 @@ class TerminalModel {
     char32_t glyph = U' ';
     int foreground = 0;  // SGR number, 0 for the terminal's default
     int background = 0;
+    bool styled = false;  // bold, underline, blink, reverse or the like
   };
 
   TerminalModel(int columns, int rows)
@@ -76,6 +77,11 @@ class TerminalModel {
   bool bracketedPaste = false;
   int foreground = 0;
   int background = 0;
+  bool styled = false;
+  // Modes a child may leave set; a cell written under any of them lands elsewhere.
+  bool insertMode = false;
+  bool originMode = false;
+  bool scrollRegion = false;
   std::vector<std::string> errors;
 
  private:
@@ -85,8 +91,9 @@ class TerminalModel {
       return;
     }
     if (autoWrap) errors.push_back("write with auto-wrap on");
+    if (insertMode || originMode || scrollRegion) errors.push_back("write in a child's mode");
     cells_[static_cast<std::size_t>((cursorRow - 1) * columns_ + cursorColumn - 1)] = {
-        c, foreground, background};
+        c, foreground, background, styled};
     if (cursorColumn < columns_) ++cursorColumn;
   }
 
@@ -112,9 +119,14 @@ class TerminalModel {
       return k;
     }
     const char final = bytes[k];
-    if (privateMode && (final == 'h' || final == 'l')) {
+    if (!privateMode && (final == 'h' || final == 'l') && parameters[0] == 4) {
+      insertMode = final == 'h';
+    } else if (!privateMode && final == 'r') {
+      scrollRegion = parameters.size() > 1;
+    } else if (privateMode && (final == 'h' || final == 'l')) {
       const bool on = final == 'h';
       switch (parameters[0]) {
+        case 6: originMode = on; break;
         case 7: autoWrap = on; break;
         case 25: cursorVisible = on; break;
         case 2026: synchronized = on; break;
@@ -135,6 +147,9 @@ class TerminalModel {
       for (int p : parameters) {
         if (p == 0) {
           foreground = background = 0;
+          styled = false;
+        } else if (p >= 1 && p <= 9) {
+          styled = true;  // only a child sends these
         } else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) {
           foreground = p;
         } else if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107)) {
@@ -307,6 +322,39 @@ TEST(Renderer, AfterAChildOnlyTheCellsTheProgramWritesAreSent) {
   screen.write(2, 2, 'A', 7);
   EXPECT_EQ(screen.present(), "");
   EXPECT_TRUE(screen.model.errors.empty());
+}
+
+TEST(Renderer, AfterAChildItsTextStylesAndModesAreGone) {
+  struct Case {
+    const char* what;
+    std::string childLeaves;
+  } cases[] = {
+      {"underline, blink and reverse", "\x1b[4;5;7m"},
+      {"bold and colours", "\x1b[1;31;42m"},
+      {"insert mode", "\x1b[4h"},
+      {"a scrolling region in origin mode", "\x1b[5;10r\x1b[?6h"},
+      {"nothing", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen screen;
+    screen.write(3, 3, 'A', 0x1E);
+    screen.present();
+    screen.model.feed(screen.renderer.release(1, 1));
+    screen.model.feed(c.childLeaves);
+    screen.model.feed(screen.renderer.reacquire());
+    screen.write(3, 3, 'B', 0x1E);
+    screen.write(3, 4, 'C', 0x1E);
+    screen.present();
+    for (int column : {3, 4}) {
+      const TerminalModel::Shown& shown = screen.model.at(3, column);
+      EXPECT_FALSE(shown.styled) << column;
+      EXPECT_EQ(shown.foreground, 93);
+      EXPECT_EQ(shown.background, 44);
+    }
+    EXPECT_EQ(screen.model.rowText(3, 3, 2), U"BC");
+    EXPECT_TRUE(screen.model.errors.empty());
+  }
 }
 
 TEST(Renderer, AfterAChildTheColumnsBeyondTheScreenAreBlankAgain) {
