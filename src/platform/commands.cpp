@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "platform/posix_io.h"
+
 namespace bellwort {
 
 namespace {
@@ -36,17 +38,11 @@ bool copyFile(const std::string& from, const std::string& to) {
       ok = got == 0;
       break;
     }
-    ssize_t done = 0;
-    while (done < got) {
-      const ssize_t n = ::write(out, buffer + done, static_cast<std::size_t>(got - done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        ok = false;
-        break;
-      }
-      done += n;
+    if (WriteFully(out, buffer, static_cast<std::size_t>(got)).done <
+        static_cast<std::size_t>(got)) {
+      ok = false;
+      break;
     }
-    if (!ok) break;
   }
   ::close(in);
   if (::close(out) != 0) ok = false;

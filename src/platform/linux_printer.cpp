@@ -17,6 +17,7 @@
 
 #include "platform/dos_paths.h"
 #include "platform/linux_services.h"
+#include "platform/posix_io.h"
 
 namespace bellwort {
 
@@ -54,13 +55,8 @@ class FilePrinter : public Printer {
   int write(std::span<const std::uint8_t> bytes) override {
     if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd_ < 0) return kNotReady;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return errno == ENOSPC ? kOutOfPaper : kWriteFault;
-      done += static_cast<std::size_t>(n);
-    }
+    const Transfer sent = WriteFully(fd_, bytes.data(), bytes.size());
+    if (sent.done < bytes.size()) return sent.error == ENOSPC ? kOutOfPaper : kWriteFault;
     return 0;
   }
   void endJob() override {
@@ -103,13 +99,8 @@ class DevicePrinter : public Printer {
       // long as it takes, and the program with it; with it the write fails and says why.
       ::ioctl(fd_, LPABORT, 1);
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return failure(n < 0 ? errno : 0);
-      done += static_cast<std::size_t>(n);
-    }
+    const Transfer sent = WriteFully(fd_, bytes.data(), bytes.size());
+    if (sent.done < bytes.size()) return failure(sent.error);
     return 0;
   }
   void endJob() override {

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <span>
 
+#include "platform/posix_io.h"
+
 namespace bellwort {
 
 namespace {
@@ -137,20 +139,14 @@ void FileOpen(Platform& platform, std::string_view name, int accessMode, int sha
 void FileRead(Platform& platform, int handle, std::string& buffer, int& got, int& status) {
   (void)platform;
   if (buffer.empty()) return;
-  std::size_t total = 0;
-  while (total < buffer.size()) {
-    const ssize_t n = ::read(handle, buffer.data() + total, buffer.size() - total);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      got = 0;
-      status = errno == EBADF ? dos_error::kInvalidHandle : dos_error::kReadFault;
-      return;
-    }
-    if (n == 0) break;
-    total += static_cast<std::size_t>(n);
+  const Transfer transfer = ReadFully(handle, buffer.data(), buffer.size());
+  if (transfer.error != 0) {
+    got = 0;
+    status = transfer.error == EBADF ? dos_error::kInvalidHandle : dos_error::kReadFault;
+    return;
   }
-  got = static_cast<int>(total);
-  status = total == buffer.size() ? 0 : -1;
+  got = static_cast<int>(transfer.done);
+  status = transfer.done == buffer.size() ? 0 : -1;
 }
 
 void FileWrite(Platform& platform, int handle, const std::string& buffer, int& written,
@@ -163,20 +159,14 @@ void FileWrite(Platform& platform, int handle, const std::string& buffer, int& w
     status = error;
     return;
   }
-  std::size_t total = 0;
-  while (total < buffer.size()) {
-    const ssize_t n = ::write(handle, buffer.data() + total, buffer.size() - total);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      written = 0;
-      status = errno == EBADF ? dos_error::kInvalidHandle : dos_error::kWriteFault;
-      return;
-    }
-    if (n == 0) break;
-    total += static_cast<std::size_t>(n);
+  const Transfer transfer = WriteFully(handle, buffer.data(), buffer.size());
+  if (transfer.error != 0) {
+    written = 0;
+    status = transfer.error == EBADF ? dos_error::kInvalidHandle : dos_error::kWriteFault;
+    return;
   }
-  written = static_cast<int>(total);
-  status = total == buffer.size() ? 0 : -1;
+  written = static_cast<int>(transfer.done);
+  status = transfer.done == buffer.size() ? 0 : -1;
 }
 
 void FileClose(Platform& platform, int handle) {
