@@ -1,5 +1,6 @@
 #include "findlst/findlst.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,12 @@ constexpr int kValueWidth = 35;
 constexpr const char* kHeading = "[ FINDLST v1.0 Bellwort Caller Search Editor ]";
 constexpr const char* kFooter = "[ ESC To Save Data Or SHIFT F1 For Help ]";
 constexpr const char* kFailureHeading = "[ FINDLST v1.0 Error ]";
+
+constexpr std::array<const char*, 3> kHelpLines{
+    "F1 - F10  -  Edit The Field You Chose",
+    "ESC       -  Saves The Data Loaded",
+    "SHIFT F1  -  Displays This Help Screen",
+};
 
 int nameRow(int k) {
   return 2 * k + 1;
@@ -149,15 +156,7 @@ class CallerListEditor {
     }
   }
 
-  void showHelp() {
-    DrawEditorFrame(platform_, 9);
-    PrintHeading(platform_, "[ FINDLST v1.0 Help Screen ]", 1, attr::kTitle);
-    PrintAt(video_, "F1 - F10  -  Edit The Field You Chose", 0, 3, 21, attr::kBright);
-    PrintAt(video_, "ESC       -  Saves The Data Loaded", 0, 5, 21, attr::kBright);
-    PrintAt(video_, "SHIFT F1  -  Displays This Help Screen", 0, 7, 21, attr::kBright);
-    PrintHeading(platform_, "[ Press Any Key To Continue ]", 9, attr::kTitle);
-    platform_.waitKey();
-  }
+  void showHelp() { ShowEditorHelp(platform_, "[ FINDLST v1.0 Help Screen ]", kHelpLines, 21); }
 
   int close() {
     return RunClosingRoutine(

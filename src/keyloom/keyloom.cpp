@@ -180,15 +180,7 @@ class MenuEditor {
     commandMode_ = !commandMode_;
   }
 
-  void showHelp() {
-    DrawEditorFrame(platform_, 15);
-    PrintHeading(platform_, "[ KEYLOOM v1.1 Help Screen ]", 1, attr::kTitle);
-    for (std::size_t i = 0; i < kHelpLines.size(); ++i) {
-      PrintAt(video_, kHelpLines[i], 0, 3 + 2 * static_cast<int>(i), 22, attr::kBright);
-    }
-    PrintHeading(platform_, "[ Press Any Key To Continue ]", 15, attr::kTitle);
-    platform_.waitKey();
-  }
+  void showHelp() { ShowEditorHelp(platform_, "[ KEYLOOM v1.1 Help Screen ]", kHelpLines, 22); }
 
   int close() {
     DrawEditorFrame(platform_, 5);

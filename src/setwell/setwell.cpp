@@ -202,15 +202,7 @@ class ConfigurationEditor {
     return 2;
   }
 
-  void showHelp() {
-    DrawEditorFrame(platform_, 15);
-    PrintHeading(platform_, "[ SETWELL v1.1 Help Screen ]", 1, attr::kTitle);
-    for (std::size_t i = 0; i < kHelpLines.size(); ++i) {
-      PrintAt(video_, kHelpLines[i], 0, 3 + 2 * static_cast<int>(i), 13, attr::kBright);
-    }
-    PrintHeading(platform_, kAnyKey, 15, attr::kTitle);
-    platform_.waitKey();
-  }
+  void showHelp() { ShowEditorHelp(platform_, "[ SETWELL v1.1 Help Screen ]", kHelpLines, 13); }
 
   void showLineDefinitions() {
     DrawEditorFrame(platform_, 18);

@@ -21,6 +21,19 @@ void PrintHeading(Platform& platform, std::string_view text, int row, int attrib
   PrintAt(platform.video(), text, 0, row, column, attribute);
 }
 
+void ShowEditorHelp(Platform& platform, std::string_view heading,
+                    std::span<const char* const> lines, int column) {
+  const auto rowOf = [](std::size_t i) { return 3 + 2 * static_cast<int>(i); };
+  const int bottomRow = rowOf(lines.size());
+  DrawEditorFrame(platform, bottomRow);
+  PrintHeading(platform, heading, 1, attr::kTitle);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    PrintAt(platform.video(), lines[i], 0, rowOf(i), column, attr::kBright);
+  }
+  PrintHeading(platform, "[ Press Any Key To Continue ]", bottomRow, attr::kTitle);
+  platform.waitKey();
+}
+
 void FieldEdit(Platform& platform, const FieldPlace& place, std::string& value,
                const std::string& loaded) {
   PrintAt(platform.video(), std::string(static_cast<std::size_t>(place.width), ' '), 0, place.row,

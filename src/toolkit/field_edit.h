@@ -1,9 +1,10 @@
-// What the three editors share: their screen frame and heading, the field edit by which the
-// sysop retypes a value, the typed answer of their closing questions, the short pauses a key
-// ends, and the screen that tells why an editor stopped without changing its file.
+// What the three editors share: their screen frame and heading, their help screen, the field
+// edit by which the sysop retypes a value, the typed answer of their closing questions, the short
+// pauses a key ends, and the screen that tells why an editor stopped without changing its file.
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,12 @@ void DrawEditorFrame(Platform& platform, int bottomRow);
 
 // A text centred on its row by the first rule; one too long for the row starts in column 1.
 void PrintHeading(Platform& platform, std::string_view text, int row, int attribute);
+
+// The help screen: the heading in row 1, then the lines from row 3 on every other row, starting
+// in the given column, and "[ Press Any Key To Continue ]" in the frame's bottom row just
+// below them. Returns once a key is pressed.
+void ShowEditorHelp(Platform& platform, std::string_view heading,
+                    std::span<const char* const> lines, int column);
 
 // A field on an edit page: its row, the column its value starts in, and the width of the
 // value area that is blanked before typing.
