@@ -1,5 +1,5 @@
-// Shared by the user viewer's tests: user and index records built byte by byte, and a board
-// with a users file and a name index on the test platform.
+// Shared by the tests of the user records and the user viewer: user and index records built
+// byte by byte, and a board with a users file and a name index on the test platform.
 #pragma once
 
 #include <functional>
@@ -12,6 +12,7 @@
 
 namespace bellwort::testing {
 
+// Puts bytes at an offset of a record under construction.
 inline void Put(std::string& record, std::size_t offset, std::string_view bytes) {
   record.replace(offset, bytes.size(), bytes);
 }
@@ -53,6 +54,7 @@ inline std::string UserBytes(std::string_view name, int security = 20) {
   return r;
 }
 
+// One index record: the 16-bit record number, then the name filled to 25 with blanks.
 inline std::string IndexRecord(int number, std::string_view name) {
   std::string record;
   record.push_back(static_cast<char>(number & 0xFF));

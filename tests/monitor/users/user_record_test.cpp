@@ -10,19 +10,13 @@
 #include <random>
 #include <string>
 
+#include "monitor/users/user_fixture.h"
+
 namespace bellwort {
 namespace {
 
-// Puts text at an offset of a record under construction.
-void Put(std::string& record, std::size_t offset, std::string_view bytes) {
-  record.replace(offset, bytes.size(), bytes);
-}
-
-std::string Padded(std::string_view text, std::size_t width) {
-  std::string out(text);
-  out.resize(width, ' ');
-  return out;
-}
+using testing::Padded;
+using testing::Put;
 
 std::string Bytes(std::initializer_list<int> values) {
   std::string out;

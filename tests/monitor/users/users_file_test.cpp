@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "monitor/users/user_fixture.h"
 #include "testkit/fake_platform.h"
 #include "toolkit/failure.h"
 
@@ -12,22 +13,13 @@ namespace bellwort {
 namespace {
 
 using testing::FakePlatform;
+using testing::IndexRecord;
 
 Configuration BoardConfiguration() {
   Configuration config;
   config.line(config_line::kIndexDirectory) = "C:\\PCB\\MAIN\\";
   config.line(config_line::kUsersFile) = "C:\\PCB\\MAIN\\USERS";
   return config;
-}
-
-// One index record: the 16-bit record number, then the name filled to 25 with blanks.
-std::string IndexRecord(int number, std::string_view name) {
-  std::string record;
-  record.push_back(static_cast<char>(number & 0xFF));
-  record.push_back(static_cast<char>((number >> 8) & 0xFF));
-  record += name;
-  record.resize(27, ' ');
-  return record;
 }
 
 std::string BytesOf(const UserRecord& record) {
