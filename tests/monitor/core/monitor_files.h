@@ -1,11 +1,12 @@
 // Files of a small board for the monitor's tests: BELLWORT.CFG naming paths on drive C:
-// (the test directory) and a caller search list.
+// (the test directory), a caller search list and a USERNET.DAT.
 #pragma once
 
 #include <array>
 #include <map>
 #include <string>
 
+#include "monitor/nodemon/node_fixtures.h"
 #include "testkit/fake_platform.h"
 #include "testkit/text_files.h"
 
@@ -28,18 +29,12 @@ inline std::string CallerListText(int count, const std::string& stem = "NAME ") 
   return NumberedLines(stem, count);
 }
 
-// A USERNET.DAT of idle nodes, with callers on some: the 53-byte records of status code,
-// node active field, caller name and city, each blank-padded.
+// A USERNET.DAT of idle nodes, with callers on some (on line, from BOSTON).
 inline std::string NodeStatusFile(int nodes, const std::map<int, std::string>& callers = {}) {
-  const auto padded = [](std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-  };
   std::string bytes;
   for (int n = 1; n <= nodes; ++n) {
     const auto caller = callers.find(n);
-    bytes += caller == callers.end() ? padded("  01", 53)
-                                     : "O 01" + padded(caller->second, 25) + padded("BOSTON", 24);
+    bytes += caller == callers.end() ? nodemon::Idle() : nodemon::Caller(caller->second);
   }
   return bytes;
 }
