@@ -15,11 +15,6 @@ frame_row=$(printf '═%.0s' $(seq 78))
 title='[ BELLWORT CONFIG ERROR ]'
 message=' BELLWORT.CFG File Not Found Please Create One And ReRun BELLWORT'
 inside=$(printf '%78s' '')
-expect_text() {  # row column text
-  local got
-  got=$(bw_text_at "$1" "$2" "${#3}")
-  [ "$got" = "$3" ] || bw_fail "row $1 column $2: expected '$3', got '$got'"
-}
 expect_sgr() {  # row column count sgr what
   local got
   got=$(bw_sgr_at "$1" "$2" "$3")
@@ -27,12 +22,12 @@ expect_sgr() {  # row column count sgr what
 }
 
 # The box over rows 1-5: title at column (80 - 25) / 2 = 27, message at (80 - 65) / 2 = 7.
-expect_text 1 1 "╔${frame_row:0:25}${title}${frame_row:0:28}╗"
-expect_text 2 1 "║${inside}║"
-expect_text 3 1 "║     ${message}        ║"
-expect_text 4 1 "║${inside}║"
-expect_text 5 1 "╚${frame_row}╝"
-expect_text 6 1 "PROMPT-HERE"
+bw_expect_at 1 1 "╔${frame_row:0:25}${title}${frame_row:0:28}╗"
+bw_expect_at 2 1 "║${inside}║"
+bw_expect_at 3 1 "║     ${message}        ║"
+bw_expect_at 4 1 "║${inside}║"
+bw_expect_at 5 1 "╚${frame_row}╝"
+bw_expect_at 6 1 "PROMPT-HERE"
 
 # Attribute 14 (yellow on black) is SGR 93;40, 78 (yellow on red) 93;41, 15 (bright white)
 # 97;40, and the cleared inside is attribute 1 (blue on black) 34;40.

@@ -5,6 +5,8 @@
 #   bw_init                               # temp dir $BW_WORK, cleanup at exit, $BW_BIN
 #   bw_start DIR 'bellwort; sleep 30' [NAME=VALUE ...]   # command run by bash in DIR
 #   bw_wait_text "Status Window" 5        # until the screen shows it (seconds, default 10)
+#   bw_wait_until 5 some_check ARGS       # until the command succeeds (polled every 0.1 s)
+#   bw_wait_until 5 bw_pane_ended         # until the program in the pane has ended
 #   bw_keys F5                            # tmux key names: F1, S-F1, C-F5, M-F1, Escape, Down
 #   bw_type 'JOHN'                        # literal text
 #   bw_bytes 1b 5b 5b 41                  # raw bytes in hex, as some terminal sends them
@@ -13,6 +15,7 @@
 #   bw_sgr_at 1 27 25                     # "93;40" when every cell of the run has those SGR
 #                                         # colours ("d" for the default), else each cell's
 #   bw_format '#{cursor_y}'               # a tmux format of the pane
+#   bw_expect_at 3 7 'JOHN'               # the cells hold exactly that text, else bw_fail
 #   bw_fail "message"                     # prints the screen and ends the test
 #
 # bw_row and friends read the screen through capture-pane (with -e for the colours, read by a
@@ -125,22 +128,31 @@ bw_fail() {
   exit 1
 }
 
-# bw_wait_text TEXT [SECONDS]: polls the screen every 0.1 s.
-bw_wait_text() {
-  local text=$1 timeout=${2:-10}
+# bw_wait_until SECONDS COMMAND [ARGS ...]: polls the command every 0.1 s until it succeeds;
+# fails when the time is up.
+bw_wait_until() {
+  local timeout=$1
+  shift
   local deadline=$((SECONDS + timeout))
-  until bw_screen | grep -qF -- "$text"; do
+  until "$@"; do
     ((SECONDS < deadline)) || return 1
     sleep 0.1
   done
 }
 
+bw_screen_has() { bw_screen | grep -qF -- "$1"; }
+bw_screen_lacks() { ! bw_screen_has "$1"; }
+bw_pane_ended() { [ "$(bw_format '#{pane_dead}')" = 1 ]; }
+
+# bw_wait_text TEXT [SECONDS]: until the screen shows TEXT.
+bw_wait_text() { bw_wait_until "${2:-10}" bw_screen_has "$1"; }
+
 # bw_wait_gone TEXT [SECONDS]: until the screen no longer shows TEXT.
-bw_wait_gone() {
-  local text=$1 timeout=${2:-10}
-  local deadline=$((SECONDS + timeout))
-  while bw_screen | grep -qF -- "$text"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
+bw_wait_gone() { bw_wait_until "${2:-10}" bw_screen_lacks "$1"; }
+
+# bw_expect_at ROW COLUMN TEXT: the cells from there hold exactly TEXT.
+bw_expect_at() {
+  local got
+  got=$(bw_text_at "$1" "$2" "${#3}")
+  [ "$got" = "$3" ] || bw_fail "row $1 column $2: expected \"$3\", got \"$got\""
 }

@@ -54,7 +54,7 @@ wait_for "[ Bellwort v4.0 Node Monitoring Utility Program ]"
 bw_keys C-F8
 wait_for "PCBFILER STAND-IN: FILES CHECKED"
 [ "$(cat "$work/filer.dir")" = "$board/NODE3" ] || fail "PCBFILER ran in $(cat "$work/filer.dir")"
-if wait_until 1 node_monitor_shown; then fail "the node monitor came back without a key"; fi
+if bw_wait_until 1 node_monitor_shown; then fail "the node monitor came back without a key"; fi
 bw_screen | grep -qF "PCBFILER STAND-IN: FILES CHECKED" || fail "the utility's screen went"
 bw_keys x
 wait_for "[ Bellwort v4.0 Node Monitoring Utility Program ]"

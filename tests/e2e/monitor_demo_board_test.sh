@@ -3,6 +3,7 @@
 # not clear a directory it did not make; the simulator changes node records in place, pages
 # the sysop, grows the caller logs and stops when told to or when its parent is gone.
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"  # bw_wait_until; no tmux here
 source_dir=${BELLWORT_SOURCE:-$(cd "$(dirname "$0")/../.." && pwd)}
 demo=$source_dir/demo
 work=$(mktemp -d)
@@ -14,16 +15,6 @@ cleanup() {
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Polls a shell condition every 0.1 s for up to $1 seconds.
-wait_until() {
-  local timeout=$1; shift
-  local deadline=$((SECONDS + timeout))
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
 
 python3 "$demo/generate.py" --quiet "$work/a"
 python3 "$demo/check_board.py" "$work/a" 40 || fail "the 40-node board is inconsistent"
@@ -76,16 +67,16 @@ export DEMO=$demo
 paging() { node_status | grep -q '^P|'; }
 # Some hundred events: enough for nodes to be switched off and on again under callers.
 logs_grew() { (( $(cat "$work"/a/PCB/MAIN/CALLER* | wc -c) > log_size + 150 * 64 )); }
-wait_until 10 paging || fail "no node paged the sysop"
-wait_until 10 watched_on || fail "no watched caller logged on: $(watched_log_ons) after $watched_at_start"
-wait_until 30 logs_grew || fail "the caller logs did not grow"
+bw_wait_until 10 paging || fail "no node paged the sysop"
+bw_wait_until 10 watched_on || fail "no watched caller logged on: $(watched_log_ons) after $watched_at_start"
+bw_wait_until 30 logs_grew || fail "the caller logs did not grow"
 node_status | grep -q '^[^|]*|[^|]\+|off$' && fail "a caller is on a switched-off node"
 [ "$(stat -c %i "$usernet")" = "$inode" ] || fail "USERNET.DAT was replaced, not rewritten"
 [ "$(stat -c %s "$usernet")" = $((40 * 53)) ] || fail "USERNET.DAT changed its size"
 
 kill -TERM "$simulator"
 gone() { ! kill -0 "$simulator" 2>/dev/null; }
-wait_until 5 gone || fail "the simulator did not stop on SIGTERM"
+bw_wait_until 5 gone || fail "the simulator did not stop on SIGTERM"
 wait "$simulator" || fail "the simulator did not end cleanly on SIGTERM"
 
 # Started by a shell that then disappears, it stops by itself. The shell ends only once the
@@ -101,7 +92,7 @@ bash -c "python3 '$demo/simulate.py' '$work/a' --interval 0.05 & echo \$! >'$wor
 orphan=$(cat "$work/orphan")
 pids+=("$orphan")
 orphan_gone() { ! kill -0 "$orphan" 2>/dev/null; }
-wait_until 5 orphan_gone || fail "the simulator outlived its parent"
+bw_wait_until 5 orphan_gone || fail "the simulator outlived its parent"
 
 # And when the board disappears under it.
 python3 "$demo/simulate.py" "$work/b" --interval 0.05 &
@@ -109,5 +100,5 @@ simulator=$!
 pids+=("$simulator")
 sleep 0.3
 rm -rf "$work/b"
-wait_until 5 gone || fail "the simulator went on after the board was deleted"
+bw_wait_until 5 gone || fail "the simulator went on after the board was deleted"
 echo "demo board: ok"

@@ -18,21 +18,10 @@ fail() {
   bw_fail "$@"
 }
 
-# Polls a command every 0.1 s for up to timeout seconds.
-wait_until() {
-  local timeout=$1
-  shift
-  local deadline=$((SECONDS + timeout))
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
-
 row() { bw_row "$1"; }
 row_has() { bw_row "$1" | grep -qF -- "$2"; }
 wait_for() { bw_wait_text "$1" "${2:-10}" || fail "\"$1\" did not appear"; }
-wait_for_row() { wait_until "${3:-10}" row_has "$1" "$2" || fail "\"$2\" did not appear on row $1"; }
+wait_for_row() { bw_wait_until "${3:-10}" row_has "$1" "$2" || fail "\"$2\" did not appear on row $1"; }
 
 expect_cells() {  # expect_cells ROW COLUMN TEXT: the cells hold exactly TEXT
   local got
@@ -79,7 +68,7 @@ monitor_ended() { [ -f "$work/status" ]; }
 
 # Waits for the monitor to end and prints its exit status.
 wait_for_exit() {
-  wait_until "${1:-10}" monitor_ended || fail "the monitor did not end"
+  bw_wait_until "${1:-10}" monitor_ended || fail "the monitor did not end"
   cat "$work/status"
 }
 

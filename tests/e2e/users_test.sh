@@ -22,11 +22,6 @@ with open(path, "rb") as users:
 PY
 }
 expect_text() { bw_wait_text "$1" 5 || bw_fail "never shown: $1"; }
-expect_at() {  # expect_at ROW COLUMN TEXT
-  local got
-  got=$(bw_text_at "$1" "$2" "${#3}")
-  [ "$got" = "$3" ] || bw_fail "row $1 column $2: wanted \"$3\", found \"$got\""
-}
 
 count=$(($(stat -c %s "$users") / 400))
 ((count >= 8)) || bw_fail "the demo board has only $count users"
@@ -49,19 +44,19 @@ expect_text "$caller"
 
 bw_keys F10
 expect_text "[ User Statistics ]"
-expect_at 1 30 "[ User Statistics ]"
+bw_expect_at 1 30 "[ User Statistics ]"
 [ "$(bw_sgr_at 1 30 19)" = "93;41" ] || bw_fail "title not yellow on red: $(bw_sgr_at 1 30 19)"
-expect_at 2 55 "Record  $record of $count"
+bw_expect_at 2 55 "Record  $record of $count"
 [ "$(bw_sgr_at 2 55 10)" = "92;40" ] || bw_fail "record line not light green: $(bw_sgr_at 2 55 10)"
 # The right column's labels cover the last characters of Name and City.
-expect_at 4 5 "Name           : ${name:0:23}Last DIR Listing : "
-expect_at 5 5 "City           : ${city:0:23}Last Date On     : "
-expect_at 9 5 "Security       : $security "
-expect_at 22 20 "[ Press ESC To Continue Or F1 For Help ]"
+bw_expect_at 4 5 "Name           : ${name:0:23}Last DIR Listing : "
+bw_expect_at 5 5 "City           : ${city:0:23}Last Date On     : "
+bw_expect_at 9 5 "Security       : $security "
+bw_expect_at 22 20 "[ Press ESC To Continue Or F1 For Help ]"
 
 bw_keys PageDown
 expect_text "Record  $((record + 1)) of $count"
-expect_at 4 22 "${next_name:0:23}"
+bw_expect_at 4 22 "${next_name:0:23}"
 
 bw_keys F4
 lines_printed() { [ -f "$printed" ] && (($(wc -l <"$printed") >= 52)); }
@@ -83,11 +78,11 @@ expect_text "Node Monitoring Utility Program"
 
 bw_keys C-F1
 expect_text "[ User Search ]"
-expect_at 2 2 "Enter Users Name: "
+bw_expect_at 2 2 "Enter Users Name: "
 bw_type "$(tr 'A-Z' 'a-z' <<<"$caller")"
 bw_keys Enter
 expect_text "[ User Statistics ]"
-expect_at 2 55 "Record  $record of $count"
+bw_expect_at 2 55 "Record  $record of $count"
 bw_keys Escape
 expect_text "Node Monitoring Utility Program"
 
@@ -96,14 +91,10 @@ expect_text "[ User Search ]"
 bw_type "QQQ NOBODY"
 bw_keys Enter
 expect_text "User Not Found! "
-expect_at 3 25 "[ Press Any Key To Continue ]"
+bw_expect_at 3 25 "[ Press Any Key To Continue ]"
 bw_keys x
 expect_text "Node Monitoring Utility Program"
 
 bw_keys Escape
-deadline=$((SECONDS + 5))
-until [ "$(bw_format '#{pane_dead}')" = 1 ]; do
-  ((SECONDS < deadline)) || bw_fail "ESC on the node monitor did not end the program"
-  sleep 0.1
-done
+bw_wait_until 5 bw_pane_ended || bw_fail "ESC on the node monitor did not end the program"
 echo "user database viewer: ok"

@@ -53,8 +53,4 @@ expect_text "[ Node #2 ]"
 bw_keys Escape
 expect_text "Node Monitoring Utility Program"
 bw_keys Escape
-deadline=$((SECONDS + 5))
-until [ "$(bw_format '#{pane_dead}')" = 1 ]; do
-  ((SECONDS < deadline)) || bw_fail "ESC on the node monitor did not end the program"
-  sleep 0.1
-done
+bw_wait_until 5 bw_pane_ended || bw_fail "ESC on the node monitor did not end the program"
