@@ -90,7 +90,10 @@ void ShowEditorFailure(Platform& platform, std::string_view heading, std::string
   SetTextColor(platform, attr::kBright);
   Locate(platform, 7, 1);
   for (const std::string& line : details) PrintLine(platform, " " + line);
-  platform.present();
+  // Started from the node monitor, the editor's screen is cleared the moment it ends, so the
+  // sysop could never read why nothing happened; the message stays until a key is pressed.
+  PrintHeading(platform, "[ Press Any Key To Continue ]", 5, attr::kTitle);
+  platform.waitKey();
 }
 
 int RunClosingRoutine(Platform& platform, const ClosingRoutine& closing,

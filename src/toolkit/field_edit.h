@@ -57,8 +57,9 @@ void PauseOrKey(Platform& platform, double seconds);
 std::string DescribeFailure(const RuntimeFailure& failure);
 
 // Tells why an editor stops: the bell, a frame down to row 5 with the heading and a short
-// summary centred in row 3, then the detail lines from row 7 in bright white; the cursor is
-// left on the line after them.
+// summary centred in row 3, then the detail lines from row 7 in bright white, and
+// "[ Press Any Key To Continue ]" in the frame's bottom row until a key is pressed; the cursor
+// is left on the line after the details.
 void ShowEditorFailure(Platform& platform, std::string_view heading, std::string_view summary,
                        const std::vector<std::string>& details);
 

@@ -43,12 +43,14 @@ TEST(NewSettingsFile, AFailedCreationIsReportedAndLeavesNoFile) {
       fake.writeFile("BELLWORT.CFG", config);
     }
     fake.keys.push(testing::Advance{2.0});  // the creation message's pause, should it come
+    testing::PressAKeyForTheFailure(fake);
     int status = 0;
     {
       testing::FileSizeLimit diskFull;
       status = c.run(fake.platform());
     }
     EXPECT_EQ(status, 1);
+    testing::ExpectTheFailureWaitedForAKey(fake);
     const VideoMemory& video = fake.video();
     EXPECT_TRUE(
         CharsAt(video, 1, (80 - static_cast<int>(std::string(c.heading).size())) / 2, c.heading))

@@ -1,8 +1,12 @@
-// Helpers of the editor tests: a write that really fails.
+// Helpers of the editor tests: a write that really fails, and the key a failure waits for.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+
+#include "testkit/fake_platform.h"
+#include "testkit/screen_assert.h"
 
 namespace bellwort::testing {
 
@@ -28,5 +32,16 @@ class FileSizeLimit {
   rlimit saved_{};
   sighandler_t previous_{};
 };
+
+// A failure screen stays until a key is pressed: the key to push before the run, and after
+// it the check that the prompt stood in the frame's bottom row and the key was taken.
+inline void PressAKeyForTheFailure(FakePlatform& fake) {
+  fake.keys.push(Key::Char(' '));
+}
+inline void ExpectTheFailureWaitedForAKey(FakePlatform& fake) {
+  EXPECT_TRUE(TextAt(fake.video(), 5, 25, "[ Press Any Key To Continue ]", 78))
+      << ScreenDump(fake.video());
+  EXPECT_TRUE(fake.keys.empty());
+}
 
 }  // namespace bellwort::testing

@@ -262,7 +262,9 @@ TEST_F(FindlstTest, WhatItCannotUseItLeavesAlone) {
     c.prepare(local);
     const bool hadList = local.fileExists("BW/CALLERS.CAL");
     const std::string before = hadList ? local.readFile("BW/CALLERS.CAL") : "";
+    testing::PressAKeyForTheFailure(local);
     EXPECT_EQ(RunFindlst(local.platform()), 1);
+    testing::ExpectTheFailureWaitedForAKey(local);
     const int column = (80 - static_cast<int>(std::string(c.summary).size())) / 2;
     EXPECT_TRUE(TextAt(local.video(), 3, column, c.summary, 15)) << ScreenDump(local.video());
     EXPECT_TRUE(TextAt(local.video(), 1, 29, "[ FINDLST v1.0 Error ]", 78));
@@ -282,7 +284,9 @@ TEST_F(FindlstTest, AFailedSaveLeavesTheOldFileAndSaysSo) {
   fake.keys.push(keys::Escape);
   check([&] { diskFull.emplace(); });
   fake.keys.type("y\r");
+  testing::PressAKeyForTheFailure(fake);
   EXPECT_EQ(run(), 1);
+  testing::ExpectTheFailureWaitedForAKey(fake);
   diskFull.reset();
   EXPECT_EQ(file(), CrLfLines(kNames));
   EXPECT_TRUE(CharsAt(fake.video(), 3, 21, " The Caller Search List Was Not Saved "))

@@ -390,7 +390,9 @@ TEST_F(KeyloomTest, AFileItCannotUseIsLeftAlone) {
     c.prepare(local);
     const bool isFile = std::filesystem::is_regular_file(local.root() / "MENU.DEF");
     const std::string before = isFile ? local.readFile("MENU.DEF") : "";
+    testing::PressAKeyForTheFailure(local);
     EXPECT_EQ(RunKeyloom(local.platform(), c.tail), 1);
+    testing::ExpectTheFailureWaitedForAKey(local);
     const int column = (80 - static_cast<int>(std::string(c.summary).size())) / 2;
     EXPECT_TRUE(TextAt(local.video(), 3, column, c.summary, 15)) << ScreenDump(local.video());
     EXPECT_TRUE(TextAt(local.video(), 1, 29, "[ KEYLOOM v1.1 Error ]", 78));
@@ -413,7 +415,9 @@ TEST_F(KeyloomTest, AFailedSaveLeavesTheOldFileAndSaysSo) {
   fake.keys.type("\r");
   check([&] { diskFull.emplace(); });
   fake.keys.type("y\r");
+  testing::PressAKeyForTheFailure(fake);
   EXPECT_EQ(run(), 1);
+  testing::ExpectTheFailureWaitedForAKey(fake);
   diskFull.reset();
   EXPECT_EQ(file(), CrLfLines(MenuLines()));
   EXPECT_TRUE(CharsAt(fake.video(), 3, 20, " The Menu Definition File Was Not Saved "))

@@ -359,7 +359,9 @@ TEST_F(SetwellTest, AFileItCannotUseIsLeftAlone) {
     c.prepare(local);
     const bool isFile = std::filesystem::is_regular_file(local.root() / "BELLWORT.CFG");
     const std::string before = isFile ? local.readFile("BELLWORT.CFG") : "";
+    testing::PressAKeyForTheFailure(local);
     EXPECT_EQ(RunSetwell(local.platform()), 1);
+    testing::ExpectTheFailureWaitedForAKey(local);
     const int column = (80 - static_cast<int>(std::string(c.summary).size())) / 2;
     EXPECT_TRUE(CharsAt(local.video(), 3, column, c.summary)) << ScreenDump(local.video());
     EXPECT_TRUE(CharsAt(local.video(), 1, 29, "[ SETWELL v1.1 Error ]"));
@@ -378,7 +380,9 @@ TEST_F(SetwellTest, AFailedSaveLeavesTheOldFileAndSaysSo) {
   fake.keys.push(keys::Escape);
   check([&] { diskFull.emplace(); });
   fake.keys.type("y\r");
+  testing::PressAKeyForTheFailure(fake);
   EXPECT_EQ(run(), 1);
+  testing::ExpectTheFailureWaitedForAKey(fake);
   diskFull.reset();
   EXPECT_EQ(file(), CrLfLines(kStoredLines));
   EXPECT_FALSE(fake.fileExists("BELLWORT.CFG.bw-new"));
