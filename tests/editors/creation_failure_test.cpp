@@ -9,6 +9,7 @@
 #include "keyloom/keyloom.h"
 #include "setwell/setwell.h"
 #include "testkit/fake_platform.h"
+#include "testkit/file_size_limit.h"
 #include "testkit/screen_assert.h"
 
 namespace bellwort {

@@ -6,6 +6,7 @@
 
 #include "editor_test_support.h"
 #include "testkit/fake_platform.h"
+#include "testkit/file_size_limit.h"
 #include "testkit/screen_assert.h"
 #include "testkit/text_files.h"
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <numeric>
 #include <optional>
@@ -10,6 +8,7 @@
 
 #include "monitor/viewers/printfil.h"
 #include "monitor/viewers/viewers.h"
+#include "testkit/file_size_limit.h"
 #include "toolkit/failure.h"
 #include "viewer_fixture.h"
 
@@ -223,26 +222,6 @@ TEST(PrintNodeFile, CopyThatCannotBeMadeIsARunTimeFailure) {
   EXPECT_EQ(board.fake.printer.output, "");
 }
 
-// While it is in force, no file of this process can grow past a size, as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &previous_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int) = SIG_DFL;
-};
-
 // A copy cut short (the disk filled up) must not be printed as if it were the whole log.
 TEST(PrintNodeFile, CopyCutShortIsNotPrinted) {
   struct Case {
@@ -257,7 +236,7 @@ TEST(PrintNodeFile, CopyCutShortIsNotPrinted) {
     ViewerBoard board;
     board.values.config.line(6) = c.prefix;
     board.fake.writeFile(c.file, LogOf(1, 1000));
-    std::optional<FileSizeLimit> limit;
+    std::optional<testing::FileSizeLimit> limit;
     board.at([&] { limit.emplace(10000); }, keys::F(2));
     EXPECT_THROW(ViewCallerLog(board.fake.platform(), board.values), RuntimeFailure);
     limit.reset();
