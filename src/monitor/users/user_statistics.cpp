@@ -149,6 +149,14 @@ std::optional<std::int16_t> SearchUser(Platform& platform, const ProgramValues& 
 }
 
 void RunUserStatistics(Platform& platform, const ProgramValues& values, std::int16_t current) {
+  // Goes to the target record when the key may lead there, else rings the bell.
+  const auto moveTo = [&](bool allowed, int target) {
+    if (allowed) {
+      current = static_cast<std::int16_t>(target);
+    } else {
+      platform.bell();
+    }
+  };
   for (;;) {
     const ShownRecord shown = DrawUserStatistics(platform, values, current);
     for (bool redraw = false; !redraw;) {
@@ -162,36 +170,12 @@ void RunUserStatistics(Platform& platform, const ProgramValues& values, std::int
       switch (key.scan) {
         // No key leads below record 1: an empty users file has no last record to go to,
         // and counting down from record 0 would run through the negative numbers.
-        case keys::kPageUp:
-          if (current > 1) {
-            --current;
-          } else {
-            platform.bell();
-          }
-          break;
-        case keys::kPageDown:
-          // Not past the count: from a stale record beyond it, PageDown would count on to
-          // the end of the 16-bit range.
-          if (current < shown.count) {
-            ++current;
-          } else {
-            platform.bell();
-          }
-          break;
-        case keys::kHome:
-          if (current != 1) {
-            current = 1;
-          } else {
-            platform.bell();
-          }
-          break;
-        case keys::kEnd:
-          if (shown.count >= 1 && current != shown.count) {
-            current = shown.count;
-          } else {
-            platform.bell();
-          }
-          break;
+        case keys::kPageUp: moveTo(current > 1, current - 1); break;
+        // Not past the count: from a stale record beyond it, PageDown would count on to
+        // the end of the 16-bit range.
+        case keys::kPageDown: moveTo(current < shown.count, current + 1); break;
+        case keys::kHome: moveTo(current != 1, 1); break;
+        case keys::kEnd: moveTo(shown.count >= 1 && current != shown.count, shown.count); break;
         case keys::F(1).scan: ShowUserHelp(platform); break;
         case keys::F(2).scan: {
           const std::optional<std::int16_t> found = SearchUser(platform, values);
