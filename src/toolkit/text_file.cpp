@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix_io.h"
 #include "toolkit/failure.h"
 
 namespace bellwort {
@@ -101,17 +102,14 @@ WriteResult WriteTextLines(Platform& platform, std::string_view dosName,
   };
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return failure("cannot write");
-  std::size_t total = 0;
-  while (total < content.size()) {
-    const ssize_t n = ::write(fd, content.data() + total, content.size() - total);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      WriteResult result = failure("cannot write");
-      ::close(fd);
-      ::unlink(temporary.c_str());
-      return result;
-    }
-    total += static_cast<std::size_t>(n);
+  const Transfer written = WriteFully(fd, content.data(), content.size());
+  if (written.done < content.size()) {
+    // A write that took nothing yet gave no error is told as an I/O error.
+    errno = written.error != 0 ? written.error : EIO;
+    WriteResult result = failure("cannot write");
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return result;
   }
   if (existed && ::geteuid() == 0) {
     [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
