@@ -15,6 +15,11 @@ namespace {
 
 constexpr int kHandleErrorBase = 256;
 
+// The DOS error of a failed call on a handle: a handle that is not open, else the fault.
+int handleError(int error, int fault) {
+  return error == EBADF ? dos_error::kInvalidHandle : fault;
+}
+
 int openFlags(int accessBits) {
   switch (accessBits) {
     case access::kWrite: return O_WRONLY;
@@ -74,7 +79,7 @@ void FileSize(int handle, std::int64_t& size, int& error) {
   error = 0;
   const off_t end = ::lseek(handle, 0, SEEK_END);
   if (end < 0) {
-    error = kHandleErrorBase + (errno == EBADF ? dos_error::kInvalidHandle : dos_error::kReadFault);
+    error = kHandleErrorBase + handleError(errno, dos_error::kReadFault);
     return;
   }
   size = end;
@@ -84,24 +89,16 @@ void FileSize(int handle, std::int64_t& size, int& error) {
 void BlockRead(int handle, std::int64_t position, void* buffer, int& count, int& error) {
   error = 0;
   if (position != 0 && ::lseek(handle, position, SEEK_SET) < 0) {
-    error = kHandleErrorBase + (errno == EBADF ? dos_error::kInvalidHandle : dos_error::kReadFault);
+    error = kHandleErrorBase + handleError(errno, dos_error::kReadFault);
     count = 0;
     return;
   }
-  auto* bytes = static_cast<unsigned char*>(buffer);
-  int total = 0;
-  while (total < count) {
-    const ssize_t got = ::read(handle, bytes + total, static_cast<std::size_t>(count - total));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      error =
-          kHandleErrorBase + (errno == EBADF ? dos_error::kInvalidHandle : dos_error::kReadFault);
-      break;
-    }
-    if (got == 0) break;
-    total += static_cast<int>(got);
+  const Transfer transfer =
+      ReadFully(handle, buffer, count > 0 ? static_cast<std::size_t>(count) : 0);
+  if (transfer.error != 0) {
+    error = kHandleErrorBase + handleError(transfer.error, dos_error::kReadFault);
   }
-  count = total;
+  count = static_cast<int>(transfer.done);
 }
 
 int PrinterReady(Platform& platform, int port) {
@@ -142,7 +139,7 @@ void FileRead(Platform& platform, int handle, std::string& buffer, int& got, int
   const Transfer transfer = ReadFully(handle, buffer.data(), buffer.size());
   if (transfer.error != 0) {
     got = 0;
-    status = transfer.error == EBADF ? dos_error::kInvalidHandle : dos_error::kReadFault;
+    status = handleError(transfer.error, dos_error::kReadFault);
     return;
   }
   got = static_cast<int>(transfer.done);
@@ -162,7 +159,7 @@ void FileWrite(Platform& platform, int handle, const std::string& buffer, int& w
   const Transfer transfer = WriteFully(handle, buffer.data(), buffer.size());
   if (transfer.error != 0) {
     written = 0;
-    status = transfer.error == EBADF ? dos_error::kInvalidHandle : dos_error::kWriteFault;
+    status = handleError(transfer.error, dos_error::kWriteFault);
     return;
   }
   written = static_cast<int>(transfer.done);
