@@ -21,7 +21,6 @@ namespace {
 constexpr int kValueColumn = 21;
 constexpr int kValueWidth = 35;
 constexpr const char* kHeading = "[ FINDLST v1.0 Bellwort Caller Search Editor ]";
-constexpr const char* kFooter = "[ ESC To Save Data Or SHIFT F1 For Help ]";
 constexpr const char* kFailureHeading = "[ FINDLST v1.0 Error ]";
 
 constexpr std::array<const char*, 3> kHelpLines{
@@ -132,7 +131,7 @@ class CallerListEditor {
     for (int k = 1; k <= kCallerListNames; ++k) {
       PrintAt(video_, label(k), 0, nameRow(k), 5, attr::kBright);
     }
-    PrintHeading(platform_, kFooter, 23, attr::kTitle);
+    PrintHeading(platform_, kEditPageFooter, 23, attr::kTitle);
   }
 
   bool createList() {

@@ -18,7 +18,6 @@ constexpr int kKeysPerPage = 10;
 constexpr int kFieldWidth = 16;
 constexpr int kCommandColumn = 45;
 constexpr const char* kHeading = "[ KEYLOOM v1.1 Sysop Definable Menu Utility ]";
-constexpr const char* kFooter = "[ ESC To Save Data Or SHIFT F1 For Help ]";
 constexpr const char* kFailureHeading = "[ KEYLOOM v1.1 Error ]";
 constexpr const char* kDefinitionsWord = "DEFINITIONS";
 // The ALT-key page has always spelt its word this way when TAB brings it back.
@@ -127,7 +126,7 @@ class MenuEditor {
                                                              : FitWidth("ALT F" + number, 8) + "- ";
       PrintAt(video_, label, 0, keyRow(k), 5, attr::kBright);
     }
-    PrintHeading(platform_, kFooter, 23, attr::kTitle);
+    PrintHeading(platform_, kEditPageFooter, 23, attr::kTitle);
   }
 
   bool createFile() {

@@ -17,7 +17,6 @@ namespace {
 constexpr int kValueColumn = 44;
 constexpr int kValueWidth = 35;
 constexpr const char* kHeading = "[ Bellwort v1.1 Configuration Editor ]";
-constexpr const char* kFooter = "[ ESC To Save Data Or SHIFT F1 For Help ]";
 constexpr const char* kAnyKey = "[ Press Any Key To Continue ]";
 constexpr const char* kFailureHeading = "[ SETWELL v1.1 Error ]";
 
@@ -148,13 +147,13 @@ class ConfigurationEditor {
         PrintAt(video_, kPageOneLabels[static_cast<std::size_t>(line - 3)], 0, lineRow(1, line), 5,
                 attr::kBright);
       }
-      PrintHeading(platform_, kFooter, 23, attr::kTitle);
+      PrintHeading(platform_, kEditPageFooter, 23, attr::kTitle);
     } else {
       for (int line = 11; line <= 14; ++line) {
         PrintAt(video_, kPageTwoLabels[static_cast<std::size_t>(line - 11)], 0, lineRow(2, line), 5,
                 attr::kBright);
       }
-      PrintHeading(platform_, kFooter, 11, attr::kTitle);
+      PrintHeading(platform_, kEditPageFooter, 11, attr::kTitle);
     }
     showValues(page);
   }

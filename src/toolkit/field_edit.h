@@ -19,6 +19,9 @@ inline constexpr int kTypingColour = 10;       // what the sysop types into a fi
 inline constexpr int kAnswerColour = 11;       // answers at the closing prompts
 inline constexpr int kModeWordAttribute = 12;  // KEYLOOM's mode word
 
+// The bottom line of every edit page.
+inline constexpr const char* kEditPageFooter = "[ ESC To Save Data Or SHIFT F1 For Help ]";
+
 // Clears the screen and draws the double frame from row 1 to bottomRow, inside left alone.
 void DrawEditorFrame(Platform& platform, int bottomRow);
 
