@@ -47,10 +47,25 @@ class NoPrinter : public Printer {
   void endJob() override {}
 };
 
-class FilePrinter : public Printer {
+// A printer reached through a descriptor opened on its path at the first byte of a printout
+// and closed when the printout ends.
+class DescriptorPrinter : public Printer {
  public:
-  explicit FilePrinter(std::string path) : path_(std::move(path)) {}
-  ~FilePrinter() override { endJob(); }
+  explicit DescriptorPrinter(std::string path) : path_(std::move(path)) {}
+  ~DescriptorPrinter() override { endJob(); }
+  void endJob() final {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ protected:
+  const std::string path_;
+  int fd_ = -1;
+};
+
+class FilePrinter : public DescriptorPrinter {
+ public:
+  using DescriptorPrinter::DescriptorPrinter;
   std::uint8_t status() override { return kReady; }
   int write(std::span<const std::uint8_t> bytes) override {
     if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -59,21 +74,12 @@ class FilePrinter : public Printer {
     if (sent.done < bytes.size()) return sent.error == ENOSPC ? kOutOfPaper : kWriteFault;
     return 0;
   }
-  void endJob() override {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  std::string path_;
-  int fd_ = -1;
 };
 
 // A parallel or USB printer device; the lp driver's raw status port becomes the BIOS byte.
-class DevicePrinter : public Printer {
+class DevicePrinter : public DescriptorPrinter {
  public:
-  explicit DevicePrinter(std::string path) : path_(std::move(path)) {}
-  ~DevicePrinter() override { endJob(); }
+  using DescriptorPrinter::DescriptorPrinter;
   std::uint8_t status() override {
     const int fd = fd_ >= 0 ? fd_ : ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return kNoPrinter;
@@ -103,10 +109,6 @@ class DevicePrinter : public Printer {
     if (sent.done < bytes.size()) return failure(sent.error);
     return 0;
   }
-  void endJob() override {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
 
  private:
   // The lp drivers say ENOSPC for paper out; otherwise the status port tells.
@@ -114,9 +116,6 @@ class DevicePrinter : public Printer {
     if (error == ENOSPC) return kOutOfPaper;
     return errorForStatus(status());
   }
-
-  std::string path_;
-  int fd_ = -1;
 };
 
 // A CUPS destination: one raw job from the first byte of a printout to endJob().
