@@ -31,9 +31,6 @@ class RecordFile {
   // Reads count records from n on into one block (count * recordSize bytes, zero past end).
   std::string readBlock(std::int64_t n, std::int64_t count) const;
 
-  const std::string& nativePath() const { return nativePath_; }
-  bool canRead() const { return readable_; }
-
  private:
   int fd_ = -1;
   std::size_t recordSize_;
