@@ -163,7 +163,16 @@ int LinuxTerminal::rows() const {
   return std::max(renderer_.rows(), Renderer::kMinimumRows);
 }
 
+void LinuxTerminal::takeBackAfterStop() {
+  // While a child has the terminal (raw_ off) it is the child's to set up again.
+  if (!TakeContinued() || !raw_) return;
+  enterRawMode();
+  SetTerminalTaken(true);
+  writeAll(renderer_.start());
+}
+
 void LinuxTerminal::handleResize() {
+  takeBackAfterStop();
   int columns = 0;
   int rows = 0;
   readSize(columns, rows);
@@ -177,6 +186,7 @@ void LinuxTerminal::present(VideoMemory& memory) {
   cursorColumn_ = memory.cursorColumn();
   SetRestoreCursor(cursorRow_, cursorColumn_);
   if (DrainResizes()) {
+    takeBackAfterStop();
     int columns = 0;
     int rows = 0;
     readSize(columns, rows);

@@ -57,6 +57,8 @@ class LinuxTerminal : public Display, public Keyboard, public TerminalControl {
   // Reads what the tty holds now; false when it has hung up.
   bool readInput();
   void handleResize();
+  // After a stop and continue: raw mode, the modes and a full drawing again.
+  void takeBackAfterStop();
   void readSize(int& columns, int& rows) const;
   // Settles a held sequence once the ESC wait has passed since its last byte.
   void settleHeldInput();

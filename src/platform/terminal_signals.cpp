@@ -21,8 +21,11 @@ volatile sig_atomic_t gTaken = 0;
 volatile sig_atomic_t gCursorRow = 1;
 volatile sig_atomic_t gCursorColumn = 1;
 int gResizePipe[2] = {-1, -1};
+volatile sig_atomic_t gContinued = 0;
 struct sigaction gPrevious[kEndingSignals.size()];
 struct sigaction gPreviousResize;
+struct sigaction gPreviousStop;
+struct sigaction gPreviousContinue;
 bool gInstalled = false;
 
 // Appends a decimal number without the library (async-signal-safe).
@@ -81,6 +84,44 @@ void OnResize(int) {
   errno = savedErrno;
 }
 
+void OnStop(int);
+
+void InstallStopHandler() {
+  struct sigaction stop {};
+  stop.sa_handler = OnStop;
+  sigemptyset(&stop.sa_mask);
+  stop.sa_flags = SA_RESTART;
+  ::sigaction(SIGTSTP, &stop, nullptr);
+}
+
+// The shell that gets the terminal while the program is stopped needs it in cooked mode.
+void OnStop(int) {
+  const int savedErrno = errno;
+  RestoreFromHandler();
+  ::signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  ::raise(SIGTSTP);
+  // Here the program has been continued, or was never stopped: a process group that no shell
+  // watches over ignores the stop. Either way the terminal is to be taken back.
+  InstallStopHandler();
+  gContinued = 1;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = ::write(gResizePipe[1], &byte, 1);
+  errno = savedErrno;
+}
+
+// Also after SIGSTOP, which no handler sees: the shell may have reset the terminal meanwhile.
+void OnContinue(int) {
+  const int savedErrno = errno;
+  gContinued = 1;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = ::write(gResizePipe[1], &byte, 1);
+  errno = savedErrno;
+}
+
 }  // namespace
 
 void InstallTerminalSignals(int fd, const termios& saved) {
@@ -101,6 +142,13 @@ void InstallTerminalSignals(int fd, const termios& saved) {
   sigemptyset(&resize.sa_mask);
   resize.sa_flags = SA_RESTART;
   ::sigaction(SIGWINCH, &resize, &gPreviousResize);
+  ::sigaction(SIGTSTP, nullptr, &gPreviousStop);
+  InstallStopHandler();
+  struct sigaction continued {};
+  continued.sa_handler = OnContinue;
+  sigemptyset(&continued.sa_mask);
+  continued.sa_flags = SA_RESTART;
+  ::sigaction(SIGCONT, &continued, &gPreviousContinue);
   gInstalled = true;
 }
 
@@ -111,6 +159,8 @@ void RemoveTerminalSignals() {
     ::sigaction(kEndingSignals[i], &gPrevious[i], nullptr);
   }
   ::sigaction(SIGWINCH, &gPreviousResize, nullptr);
+  ::sigaction(SIGTSTP, &gPreviousStop, nullptr);
+  ::sigaction(SIGCONT, &gPreviousContinue, nullptr);
   for (int& end : gResizePipe) {
     if (end >= 0) ::close(end);
     end = -1;
@@ -129,6 +179,12 @@ void SetRestoreCursor(int row, int column) {
 
 int ResizeDescriptor() {
   return gResizePipe[0];
+}
+
+bool TakeContinued() {
+  if (gContinued == 0) return false;
+  gContinued = 0;
+  return true;
 }
 
 bool DrainResizes() {

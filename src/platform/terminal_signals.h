@@ -1,7 +1,9 @@
 // Gives the terminal back when a signal ends the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT)
 // or a crash does (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT): the handlers restore the modes and
 // the saved termios with async-signal-safe calls only, then let the signal take its course.
-// SIGWINCH is turned into a byte on a self-pipe for the terminal's poll().
+// SIGWINCH is turned into a byte on a self-pipe for the terminal's poll(). A stop (SIGTSTP)
+// gives the terminal back before the program stops, as an end does; the SIGCONT that follows
+// comes through the same pipe, so that the terminal takes raw mode again and draws everything.
 #pragma once
 
 #include <termios.h>
@@ -20,5 +22,7 @@ void SetRestoreCursor(int row, int column);
 // whether a resize came.
 int ResizeDescriptor();
 bool DrainResizes();
+// Whether the program was continued after a stop since the last call (and forgets it).
+bool TakeContinued();
 
 }  // namespace bellwort
