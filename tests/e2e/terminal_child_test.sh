@@ -11,16 +11,17 @@ stty -a >"$BW_WORK/child-stty"
 echo CHILD-WAS-HERE
 read line
 echo "CHILD-GOT:\$line"
-sleep 0.3
+# Stays until the test has read the screen, however slowly it runs (at most a minute).
+for _ in \$(seq 600); do [ -e "$BW_WORK/child-may-end" ] && break; sleep 0.1; done
 SHELL
 chmod +x "$BW_WORK/shell.sh"
 
-bw_start "$BW_WORK/board/BELLWORT" "bellwort; echo STATUS=\$?; sleep 30" \
+bw_start "$BW_WORK/board/BELLWORT" "bellwort; echo STATUS=\$?; sleep 600" \
   BELLWORT_DRIVE_C="$BW_WORK/board" BELLWORT_SOUND=off SHELL="$BW_WORK/shell.sh"
-bw_wait_text '[ Status Window ]' 10 || bw_fail "the node monitor did not come up"
+bw_wait_text '[ Status Window ]' || bw_fail "the node monitor did not come up"
 
 bw_keys F7
-bw_wait_text CHILD-WAS-HERE 5 || bw_fail "F7 did not start the shell"
+bw_wait_text CHILD-WAS-HERE || bw_fail "F7 did not start the shell"
 [ "$(bw_text_at 1 1 43)" = "Dos Shell - Type EXIT To Return To Bellwort" ] ||
   bw_fail "the shell's heading is not on row 1"
 [ "$(bw_text_at 2 1 14)" = CHILD-WAS-HERE ] || bw_fail "the child did not start at row 2"
@@ -34,16 +35,17 @@ bw_type 'helo'
 bw_keys BSpace
 bw_type 'lo'
 bw_keys Enter
-bw_wait_text 'CHILD-GOT:hello' 5 || bw_fail "the child did not read its line"
+bw_wait_text 'CHILD-GOT:hello' || bw_fail "the child did not read its line"
 [ "$(bw_text_at 3 1 5)" = hello ] || bw_fail "the typed line was not echoed"
+touch "$BW_WORK/child-may-end"
 
-bw_wait_text '[ Status Window ]' 10 || bw_fail "the node monitor did not come back"
-bw_wait_gone CHILD-GOT 5 || bw_fail "the node monitor did not draw over the child's lines"
+bw_wait_text '[ Status Window ]' || bw_fail "the node monitor did not come back"
+bw_wait_gone CHILD-GOT || bw_fail "the node monitor did not draw over the child's lines"
 [ "$(bw_format '#{cursor_flag}')" = 0 ] || bw_fail "the cursor shows over the node monitor"
 bw_keys F1
-bw_wait_text '[ Help Screen ]' 5 || bw_fail "keys do not work after the child"
+bw_wait_text '[ Help Screen ]' || bw_fail "keys do not work after the child"
 bw_type x
-bw_wait_text '[ Status Window ]' 5 || bw_fail "not back at the node monitor"
+bw_wait_text '[ Status Window ]' || bw_fail "not back at the node monitor"
 bw_keys Escape
-bw_wait_text STATUS=0 5 || bw_fail "ESC did not end the monitor"
+bw_wait_text STATUS=0 || bw_fail "ESC did not end the monitor"
 echo "terminal child: ok"
