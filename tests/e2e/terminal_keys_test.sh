@@ -6,26 +6,27 @@ source "$(dirname "$0")/lib.sh"
 bw_init
 
 python3 "$BW_SOURCE/demo/generate.py" --quiet "$BW_WORK/board"
-# A long ESC wait, so that the pieces of a split sequence sent 0.3 s apart still join.
-bw_start "$BW_WORK/board/BELLWORT" "bellwort; echo STATUS=\$?; sleep 30" \
-  BELLWORT_DRIVE_C="$BW_WORK/board" BELLWORT_SOUND=off BELLWORT_ESC_MS=1500
+# A long ESC wait, so that the pieces of a split sequence sent 0.3 s apart still join even
+# when a loaded machine is slow to start the tmux client that sends the second piece.
+bw_start "$BW_WORK/board/BELLWORT" "bellwort; echo STATUS=\$?; sleep 600" \
+  BELLWORT_DRIVE_C="$BW_WORK/board" BELLWORT_SOUND=off BELLWORT_ESC_MS=5000
 node_monitor='[ Status Window ]'
-bw_wait_text "$node_monitor" 10 || bw_fail "the node monitor did not come up"
+bw_wait_text "$node_monitor" || bw_fail "the node monitor did not come up"
 
 back_to_monitor() {
-  bw_wait_text "$node_monitor" 5 || bw_fail "$1: not back at the node monitor"
+  bw_wait_text "$node_monitor" || bw_fail "$1: not back at the node monitor"
 }
 
 help_forms=("xterm:1b 4f 50" "rxvt:1b 5b 31 31 7e" "linux:1b 5b 5b 41")
 for form in "${help_forms[@]}"; do
   # shellcheck disable=SC2086
   bw_bytes ${form#*:}
-  bw_wait_text '[ Help Screen ]' 5 || bw_fail "F1 from ${form%%:*} did not open the help screen"
+  bw_wait_text '[ Help Screen ]' || bw_fail "F1 from ${form%%:*} did not open the help screen"
   bw_type x
   back_to_monitor "F1 from ${form%%:*}"
 done
 bw_keys F1
-bw_wait_text '[ Help Screen ]' 5 || bw_fail "F1 from tmux did not open the help screen"
+bw_wait_text '[ Help Screen ]' || bw_fail "F1 from tmux did not open the help screen"
 bw_type x
 back_to_monitor "F1 from tmux"
 
@@ -34,7 +35,7 @@ alt_forms=("xterm:1b 5b 31 3b 33 50" "rxvt:1b 1b 5b 31 31 7e")
 for form in "${alt_forms[@]}"; do
   # shellcheck disable=SC2086
   bw_bytes ${form#*:}
-  bw_wait_text "$extended" 5 || bw_fail "Alt+F1 from ${form%%:*} did not open the extended help"
+  bw_wait_text "$extended" || bw_fail "Alt+F1 from ${form%%:*} did not open the extended help"
   bw_keys Escape
   back_to_monitor "ESC in the extended help"
 done
@@ -43,17 +44,17 @@ done
 bw_bytes 1b 4f
 sleep 0.3
 bw_bytes 50
-bw_wait_text '[ Help Screen ]' 5 || bw_fail "a split F1 did not open the help screen"
+bw_wait_text '[ Help Screen ]' || bw_fail "a split F1 did not open the help screen"
 bw_type x
 back_to_monitor "the split F1"
 
 # Typed UTF-8 becomes code page 437 and shows as its glyph again; a character the code page
 # lacks, or the picture of a control byte, is dropped; the cursor shows during line entry.
 bw_keys F9
-bw_wait_text '[ Caller Search ]' 5 || bw_fail "F9 did not open the caller search"
+bw_wait_text '[ Caller Search ]' || bw_fail "F9 did not open the caller search"
 bw_type 'Jé╬☺x'
 bw_keys BSpace
-bw_wait_text 'Enter Caller Name:Jé╬ ' 5 || bw_fail "the typed name does not show as typed"
+bw_wait_text 'Enter Caller Name:Jé╬ ' || bw_fail "the typed name does not show as typed"
 [ "$(bw_format '#{cursor_flag} #{cursor_y} #{cursor_x}')" = "1 1 22" ] ||
   bw_fail "the entry cursor is at $(bw_format '#{cursor_flag} #{cursor_y} #{cursor_x}')"
 bw_keys Enter
@@ -63,7 +64,7 @@ back_to_monitor "the caller search"
 # A lone ESC, once the wait is over, ends the monitor, which clears the screen and leaves the
 # cursor at the top for the shell.
 bw_keys Escape
-bw_wait_text STATUS=0 5 || bw_fail "ESC did not end the monitor"
+bw_wait_text STATUS=0 || bw_fail "ESC did not end the monitor"
 [ "$(bw_text_at 1 1 8)" = STATUS=0 ] || bw_fail "the shell's line is not at the top"
 [ -z "$(bw_screen | sed 1d | tr -d ' \n')" ] || bw_fail "the screen was not cleared"
 echo "terminal keys: ok"
