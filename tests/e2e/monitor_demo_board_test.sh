@@ -94,11 +94,13 @@ pids+=("$orphan")
 orphan_gone() { ! kill -0 "$orphan" 2>/dev/null; }
 bw_wait_until 5 orphan_gone || fail "the simulator outlived its parent"
 
-# And when the board disappears under it.
+# And when the board disappears under it, once it is at work on it.
+before=$(md5sum <"$work/b/PCB/MAIN/USERNET.DAT")
 python3 "$demo/simulate.py" "$work/b" --interval 0.05 &
 simulator=$!
 pids+=("$simulator")
-sleep 0.3
+b_changed() { [ "$(md5sum <"$work/b/PCB/MAIN/USERNET.DAT")" != "$before" ]; }
+bw_wait_until 30 b_changed || fail "the simulator did not change the second board"
 rm -rf "$work/b"
 bw_wait_until 5 gone || fail "the simulator went on after the board was deleted"
 echo "demo board: ok"
