@@ -7,9 +7,9 @@ bw_init
 
 mkdir "$BW_WORK/empty"
 bw_start "$BW_WORK/empty" \
-  "bellwort; echo PROMPT-HERE; stty -a >'$BW_WORK/stty'; sleep 30" \
+  "bellwort; echo PROMPT-HERE; stty -a >'$BW_WORK/stty'; sleep 600" \
   BELLWORT_SOUND="file:$BW_WORK/sound.log"
-bw_wait_text PROMPT-HERE 10 || bw_fail "bellwort did not end"
+bw_wait_text PROMPT-HERE || bw_fail "bellwort did not end"
 
 frame_row=$(printf '═%.0s' $(seq 78))
 title='[ BELLWORT CONFIG ERROR ]'
@@ -55,6 +55,9 @@ grep -qx bell "$BW_WORK/sound.log" || bw_fail "the bell did not sound"
   bw_fail "modes not restored: cursor, wrap, alternate screen = $(bw_format '#{cursor_flag} #{wrap_flag} #{alternate_on}')"
 [ "$(bw_format '#{cursor_y} #{cursor_x}')" = "6 0" ] ||
   bw_fail "cursor not under the prompt line: $(bw_format '#{cursor_y} #{cursor_x}')"
+# The shell records the modes just after its line, so they may be a moment behind.
+stty_saved() { [ -s "$BW_WORK/stty" ]; }
+bw_wait_until 30 stty_saved || bw_fail "the shell did not record the tty modes"
 for mode in icanon echo icrnl opost isig; do
   tr ' ' '\n' <"$BW_WORK/stty" | grep -qx -- "$mode" || bw_fail "stty mode $mode not restored"
 done

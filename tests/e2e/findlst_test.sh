@@ -8,7 +8,7 @@ bw_init
 printf '%s\r\n' reserved reserved 'C:\USERNET.DAT' 'C:\' 'C:\USERS' 'C:\CALLER' 'C:\' \
   'C:\BELLWORT.CAL' 'C:\BELLWORT.LOG' 'C:\PWRD' 'C:\BELLWORT.DEF' 'C:\' 'C:\' \
   'C:\PCBSTATS.DAT' >"$BW_WORK/BELLWORT.CFG"
-bw_start "$BW_WORK" 'findlst; echo "ENDED $?"; sleep 60' BELLWORT_DRIVE_C="$BW_WORK"
+bw_start "$BW_WORK" 'findlst; echo "ENDED $?"; sleep 600' BELLWORT_DRIVE_C="$BW_WORK"
 bw_wait_text '[ FINDLST v1.0 Bellwort Caller Search Editor ]' || bw_fail "the edit page did not show"
 list=$BW_WORK/BELLWORT.CAL
 [ -f "$list" ] || bw_fail "BELLWORT.CAL was not created"

@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 bw_init
 
-bw_start "$BW_WORK" 'keyloom bellwort.def; echo "ENDED $?"; sleep 60'
+bw_start "$BW_WORK" 'keyloom bellwort.def; echo "ENDED $?"; sleep 600'
 bw_wait_text 'BELLWORT.DEF Menu Definition File Not Found.  Creating...' ||
   bw_fail "no creation message"
 bw_wait_text '[ KEYLOOM v1.1 Sysop Definable Menu Utility ]' || bw_fail "the F-key page did not show"

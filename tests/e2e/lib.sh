@@ -3,10 +3,10 @@
 #
 #   source "$(dirname "$0")/lib.sh"
 #   bw_init                               # temp dir $BW_WORK, cleanup at exit, $BW_BIN
-#   bw_start DIR 'bellwort; sleep 30' [NAME=VALUE ...]   # command run by bash in DIR
-#   bw_wait_text "Status Window" 5        # until the screen shows it (seconds, default 10)
-#   bw_wait_until 5 some_check ARGS       # until the command succeeds (polled every 0.1 s)
-#   bw_wait_until 5 bw_pane_ended         # until the program in the pane has ended
+#   bw_start DIR 'bellwort; sleep 600' [NAME=VALUE ...]   # command run by bash in DIR
+#   bw_wait_text "Status Window"          # until the screen shows it (at most 30 s by default)
+#   bw_wait_until 30 some_check ARGS      # until the command succeeds (polled every 0.1 s)
+#   bw_wait_until 30 bw_pane_ended        # until the program in the pane has ended
 #   bw_keys F5                            # tmux key names: F1, S-F1, C-F5, M-F1, Escape, Down
 #   bw_type 'JOHN'                        # literal text
 #   bw_bytes 1b 5b 5b 41                  # raw bytes in hex, as some terminal sends them
@@ -17,6 +17,10 @@
 #   bw_format '#{cursor_y}'               # a tmux format of the pane
 #   bw_expect_at 3 7 'JOHN'               # the cells hold exactly that text, else bw_fail
 #   bw_fail "message"                     # prints the screen and ends the test
+#
+# A wait ends as soon as what it waits for is there, so its limit only bounds how long a failure
+# takes to show. The limits are generous: on a loaded machine with two cores, starting a program
+# or a tmux client can take seconds.
 #
 # bw_row and friends read the screen through capture-pane (with -e for the colours, read by a
 # short python3 script). The session is 80 x 25 whatever the outer terminal is.
@@ -145,10 +149,10 @@ bw_screen_lacks() { ! bw_screen_has "$1"; }
 bw_pane_ended() { [ "$(bw_format '#{pane_dead}')" = 1 ]; }
 
 # bw_wait_text TEXT [SECONDS]: until the screen shows TEXT.
-bw_wait_text() { bw_wait_until "${2:-10}" bw_screen_has "$1"; }
+bw_wait_text() { bw_wait_until "${2:-30}" bw_screen_has "$1"; }
 
 # bw_wait_gone TEXT [SECONDS]: until the screen no longer shows TEXT.
-bw_wait_gone() { bw_wait_until "${2:-10}" bw_screen_lacks "$1"; }
+bw_wait_gone() { bw_wait_until "${2:-30}" bw_screen_lacks "$1"; }
 
 # bw_expect_at ROW COLUMN TEXT: the cells from there hold exactly TEXT.
 bw_expect_at() {

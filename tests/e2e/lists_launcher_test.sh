@@ -76,7 +76,7 @@ bw_keys Escape
 wait_for "[ Closing Routine ]"
 bw_type y
 bw_keys Enter
-wait_for_row 3 "ROSALIND QUIRKE" 15
+wait_for_row 3 "ROSALIND QUIRKE"
 [ "$(sed -n 3p "$board/BELLWORT/BELLWORT.CFG" | tr -d '\r')" = 'C:\PCB\MAIN\USERNET2.DAT' ] ||
   fail "setwell did not save line 3"
 

@@ -60,7 +60,7 @@ expect_cells 21 40 "ALT F10 - Not Defined"
 expect_cells 23 23 "[ Press Esc Or Other Defined Key ]"
 bw_keys M-F1
 backed_up() { [ -f "$board/PCB/MAIN/USERS.BAK" ]; }
-bw_wait_until 10 backed_up || fail "ALT F1 did not copy the users file"
+bw_wait_until 30 backed_up || fail "ALT F1 did not copy the users file"
 wait_for "[ Bellwort v4.0 Node Monitoring Utility Program ]"
 cmp -s "$board/PCB/MAIN/USERS" "$board/PCB/MAIN/USERS.BAK" || fail "the copy differs"
 
@@ -76,7 +76,7 @@ bw_keys F8
 wait_for_row 11 "F5  - Write a note"
 bw_keys F5
 ran() { [ -s "$work/ran.txt" ] && grep -q "menu key F5" "$work/ran.txt"; }
-bw_wait_until 10 ran || fail "F5's command line did not run"
+bw_wait_until 30 ran || fail "F5's command line did not run"
 [ "$(head -n 1 "$work/ran.txt")" = "$board/BELLWORT" ] || fail "F5 ran in $(head -n 1 "$work/ran.txt")"
 wait_for "[ Bellwort v4.0 Node Monitoring Utility Program ]"
 [ "$(cat "$work/commands")" = "pwd > $work/ran.txt; echo menu key F5 >> $work/ran.txt" ] ||

@@ -67,8 +67,8 @@ export DEMO=$demo
 paging() { node_status | grep -q '^P|'; }
 # Some hundred events: enough for nodes to be switched off and on again under callers.
 logs_grew() { (( $(cat "$work"/a/PCB/MAIN/CALLER* | wc -c) > log_size + 150 * 64 )); }
-bw_wait_until 10 paging || fail "no node paged the sysop"
-bw_wait_until 10 watched_on || fail "no watched caller logged on: $(watched_log_ons) after $watched_at_start"
+bw_wait_until 30 paging || fail "no node paged the sysop"
+bw_wait_until 30 watched_on || fail "no watched caller logged on: $(watched_log_ons) after $watched_at_start"
 bw_wait_until 30 logs_grew || fail "the caller logs did not grow"
 node_status | grep -q '^[^|]*|[^|]\+|off$' && fail "a caller is on a switched-off node"
 [ "$(stat -c %i "$usernet")" = "$inode" ] || fail "USERNET.DAT was replaced, not rewritten"
@@ -76,7 +76,7 @@ node_status | grep -q '^[^|]*|[^|]\+|off$' && fail "a caller is on a switched-of
 
 kill -TERM "$simulator"
 gone() { ! kill -0 "$simulator" 2>/dev/null; }
-bw_wait_until 5 gone || fail "the simulator did not stop on SIGTERM"
+bw_wait_until 30 gone || fail "the simulator did not stop on SIGTERM"
 wait "$simulator" || fail "the simulator did not end cleanly on SIGTERM"
 
 # Started by a shell that then disappears, it stops by itself. The shell ends only once the
@@ -84,7 +84,7 @@ wait "$simulator" || fail "the simulator did not end cleanly on SIGTERM"
 # run left it, with callers half-way through logging on or off, it carries on.
 before=$(md5sum <"$usernet")
 bash -c "python3 '$demo/simulate.py' '$work/a' --interval 0.05 & echo \$! >'$work/orphan'
-  for _ in \$(seq 200); do
+  for _ in \$(seq 600); do
     [ \"\$(md5sum <'$usernet')\" != '$before' ] && exit 0
     sleep 0.05
   done
@@ -92,7 +92,7 @@ bash -c "python3 '$demo/simulate.py' '$work/a' --interval 0.05 & echo \$! >'$wor
 orphan=$(cat "$work/orphan")
 pids+=("$orphan")
 orphan_gone() { ! kill -0 "$orphan" 2>/dev/null; }
-bw_wait_until 5 orphan_gone || fail "the simulator outlived its parent"
+bw_wait_until 30 orphan_gone || fail "the simulator outlived its parent"
 
 # And when the board disappears under it, once it is at work on it.
 before=$(md5sum <"$work/b/PCB/MAIN/USERNET.DAT")
@@ -102,5 +102,5 @@ pids+=("$simulator")
 b_changed() { [ "$(md5sum <"$work/b/PCB/MAIN/USERNET.DAT")" != "$before" ]; }
 bw_wait_until 30 b_changed || fail "the simulator did not change the second board"
 rm -rf "$work/b"
-bw_wait_until 5 gone || fail "the simulator went on after the board was deleted"
+bw_wait_until 30 gone || fail "the simulator went on after the board was deleted"
 echo "demo board: ok"

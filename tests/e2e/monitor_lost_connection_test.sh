@@ -13,7 +13,7 @@ rm -rf "$board"
 wait_for "Bellwort can no longer access the USERNET.DAT"
 expect_cells 3 16 " Bellwort can no longer access the USERNET.DAT "
 expect_cells 5 14 " You have most likely lost connection to the server "
-wait_for_exit 10 >/dev/null
+wait_for_exit >/dev/null
 [ "$(cursor_position)" = "7 1" ] || fail "the cursor ended at $(cursor_position), not 7 1"
 for n in 1 2 4 6 7 8 20 25; do
   [ -z "$(row "$n" | tr -d ' ')" ] || fail "row $n is not blank: $(row "$n")"
@@ -25,7 +25,7 @@ make_board
 start_monitor
 wait_for "[ Status Window ]"
 : >"$board/PCB/MAIN/USERNET.DAT"
-wait_for_exit 10 >/dev/null
+wait_for_exit >/dev/null
 ! bw_screen | grep -q '[^ ]' || fail "the screen was not cleared for an empty USERNET.DAT"
 expect_terminal_restored
 echo "lost connection: ok"

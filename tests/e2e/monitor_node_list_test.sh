@@ -37,7 +37,7 @@ reads_in() {  # the counter in a screen's text
   printf '%s' "${line//[^0-9]/}"
 }
 counter_shown() { [ -n "$(reads_in "$(bw_screen)")" ]; }
-bw_wait_until 10 counter_shown || fail "the reads counter never showed"
+bw_wait_until 30 counter_shown || fail "the reads counter never showed"
 before=$(reads_in "$(bw_screen)")
 set_node 3 --status T --name "ZELDA QUIMBY" --city "OMAHA, NE"
 change_shown() {
@@ -46,7 +46,7 @@ change_shown() {
   sed -n 5p <<<"$now" | grep -qF " ZELDA QUIMBY (OMAHA, NE)" || return 1
   after=$(reads_in "$now")
 }
-bw_wait_until 10 change_shown || fail "node 3's new caller never showed"
+bw_wait_until 30 change_shown || fail "node 3's new caller never showed"
 ((after <= before + 2)) || fail "the change took reads $before to $after to show"
 expect_cells 5 7 " Transferring a File"
 
@@ -54,45 +54,45 @@ expect_cells 5 7 " Transferring a File"
 set_node 7 --status P
 wait_for_row 24 "HELEN PAGEWORTH is Paging Sysop on node: 7"
 expect_cells 24 2 " HELEN PAGEWORTH is Paging Sysop on node: 7 "
-bw_wait_until 5 tone_count_at_least 3 || fail "the paging notes were not played"
+bw_wait_until 30 tone_count_at_least 3 || fail "the paging notes were not played"
 [ "$(tone_lines)" = $'1000 5\n1300 5\n1600 5' ] || fail "paging notes: $(tone_lines | tr '\n' ,)"
 wait_for_row 9 " Paging the Sysop"
 # The alert selects the paging node: its line in black on light grey.
 selected() { [ "$(bw_sgr_at "$1" 2 78)" = "30;47" ]; }
-bw_wait_until 5 selected 9 || fail "node 7 was not selected: $(bw_sgr_at 9 2 78)"
+bw_wait_until 30 selected 9 || fail "node 7 was not selected: $(bw_sgr_at 9 2 78)"
 ! selected 3 || fail "node 1 is still selected"
 set_node 7 --status A
 page_gone() { ! row_has 24 "Paging Sysop"; }
-bw_wait_until 10 page_gone || fail "the paging message stayed after the page ended"
+bw_wait_until 30 page_gone || fail "the paging message stayed after the page ended"
 
 # A caller from the search list logs on at node 9: six notes, the message, a key to go on.
 set_node 9 --status O --active -1 --name "$watched" --city "SPOKANE, WA"
 wait_for_row 24 "$watched Found on Node: 9  Press Any Key To Continue"
-bw_wait_until 5 tone_count_at_least 9 || fail "the caller alert notes were not played"
+bw_wait_until 30 tone_count_at_least 9 || fail "the caller alert notes were not played"
 [ "$(tone_lines | tail -n 6)" = $'500 4\n600 4\n700 4\n700 4\n600 4\n500 4' ] ||
   fail "caller alert notes: $(tone_lines | tr '\n' ,)"
 bw_keys x
 found_gone() { ! row_has 24 "Found on Node"; }
-bw_wait_until 5 found_gone || fail "the caller alert stayed after a key"
-bw_wait_until 5 selected 11 || fail "node 9 was not selected after the caller alert"
+bw_wait_until 30 found_gone || fail "the caller alert stayed after a key"
+bw_wait_until 30 selected 11 || fail "node 9 was not selected after the caller alert"
 
 # ENTER runs the network monitor for the selected node (the watched caller's), and the node
 # monitor comes back on the same node; DOWN then ENTER runs it for the next one.
 commands_logged() { [ -f "$work/commands" ] && [ "$(wc -l <"$work/commands")" -ge "$1" ]; }
 bw_keys Enter
-bw_wait_until 10 commands_logged 1 || fail "ENTER ran no command"
-bw_wait_until 10 tty_raw || fail "the monitor did not take the terminal back"
+bw_wait_until 30 commands_logged 1 || fail "ENTER ran no command"
+bw_wait_until 30 tty_raw || fail "the monitor did not take the terminal back"
 wait_for "[ Bellwort v4.0 Node Monitoring Utility Program ]"
-bw_wait_until 5 selected 11 || fail "node 9 was not selected again after the command"
+bw_wait_until 30 selected 11 || fail "node 9 was not selected again after the command"
 bw_keys Down Enter
-bw_wait_until 10 commands_logged 2 || fail "the second ENTER ran no command"
+bw_wait_until 30 commands_logged 2 || fail "the second ENTER ran no command"
 [ "$(cat "$work/commands")" = $'NODE 9 9\nNODE 10 10' ] ||
   fail "command lines: $(tr '\n' , <"$work/commands")"
-bw_wait_until 10 tty_raw || fail "the monitor did not take the terminal back"
+bw_wait_until 30 tty_raw || fail "the monitor did not take the terminal back"
 wait_for "[ Bellwort v4.0 Node Monitoring Utility Program ]"
 
 bw_keys Escape
-status=$(wait_for_exit 10)
+status=$(wait_for_exit)
 [ "$status" = 0 ] || fail "ESC ended the monitor with status $status"
 ! bw_screen | grep -q '[^ ]' || fail "the screen was not cleared at the end"
 expect_terminal_restored

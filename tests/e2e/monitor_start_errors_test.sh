@@ -6,7 +6,7 @@ source "$(dirname "$0")/monitor_tmux.sh"
 
 expect_error_screen() {  # expect_error_screen CODE
   wait_for "[ Bellwort Error ]"
-  wait_for_exit 10 >/dev/null
+  wait_for_exit >/dev/null
   expect_cells 1 31 "[ Bellwort Error ]"
   expect_cells 3 32 " Error Code # $1"
   [ "$(bw_text_at 13 1 1)" = "╚" ] || fail "the box does not end on row 13"

@@ -20,8 +20,8 @@ fail() {
 
 row() { bw_row "$1"; }
 row_has() { bw_row "$1" | grep -qF -- "$2"; }
-wait_for() { bw_wait_text "$1" "${2:-10}" || fail "\"$1\" did not appear"; }
-wait_for_row() { bw_wait_until "${3:-10}" row_has "$1" "$2" || fail "\"$2\" did not appear on row $1"; }
+wait_for() { bw_wait_text "$1" "${2:-30}" || fail "\"$1\" did not appear"; }
+wait_for_row() { bw_wait_until "${3:-30}" row_has "$1" "$2" || fail "\"$2\" did not appear on row $1"; }
 
 expect_cells() {  # expect_cells ROW COLUMN TEXT: the cells hold exactly TEXT
   local got
@@ -68,7 +68,7 @@ monitor_ended() { [ -f "$work/status" ]; }
 
 # Waits for the monitor to end and prints its exit status.
 wait_for_exit() {
-  bw_wait_until "${1:-10}" monitor_ended || fail "the monitor did not end"
+  bw_wait_until "${1:-30}" monitor_ended || fail "the monitor did not end"
   cat "$work/status"
 }
 

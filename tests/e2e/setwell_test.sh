@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 bw_init
 
-bw_start "$BW_WORK" 'setwell; echo "ENDED $?"; sleep 60'
+bw_start "$BW_WORK" 'setwell; echo "ENDED $?"; sleep 600'
 bw_wait_text '[ Bellwort v1.1 Configuration Editor ]' || bw_fail "the edit page did not show"
 [ "$(bw_text_at 11 44 17)" = 'C:\PCB\MAIN\USERS' ] || bw_fail "line 5 is not the default"
 cfg=$BW_WORK/BELLWORT.CFG

@@ -10,13 +10,14 @@ python3 "$BW_SOURCE/demo/generate.py" --quiet "$BW_WORK/board"
 for signal in INT TERM HUP SEGV ABRT; do
   rm -f "$BW_WORK/pid" "$BW_WORK/stty"
   bw_start "$BW_WORK/board/BELLWORT" \
-    "sh -c 'echo \$\$ >\"$BW_WORK/pid\"; exec bellwort'; echo STATUS=\$?; stty -a >'$BW_WORK/stty'; sleep 30" \
+    "sh -c 'echo \$\$ >\"$BW_WORK/pid\"; exec bellwort'; echo STATUS=\$?; stty -a >'$BW_WORK/stty'; sleep 600" \
     BELLWORT_DRIVE_C="$BW_WORK/board" BELLWORT_SOUND=off
-  bw_wait_text '[ Status Window ]' 10 || bw_fail "SIG$signal: the node monitor did not come up"
+  bw_wait_text '[ Status Window ]' || bw_fail "SIG$signal: the node monitor did not come up"
   kill -s "$signal" "$(cat "$BW_WORK/pid")"
   expected=$((128 + $(kill -l "$signal")))
-  bw_wait_text "STATUS=$expected" 5 || bw_fail "SIG$signal did not end the monitor by the signal"
-  for _ in $(seq 50); do [ -s "$BW_WORK/stty" ] && break; sleep 0.1; done
+  bw_wait_text "STATUS=$expected" || bw_fail "SIG$signal did not end the monitor by the signal"
+  stty_saved() { [ -s "$BW_WORK/stty" ]; }
+  bw_wait_until 30 stty_saved || bw_fail "SIG$signal: the shell did not record the tty modes"
   for mode in icanon echo icrnl opost isig; do
     tr ' ' '\n' <"$BW_WORK/stty" | grep -qx -- "$mode" || bw_fail "SIG$signal: stty $mode not restored"
   done
@@ -29,9 +30,9 @@ for signal in INT TERM HUP SEGV ABRT; do
   bw_kill
 done
 # A bad setting is refused before the terminal is touched: the message and nothing else.
-bw_start "$BW_WORK/board/BELLWORT" "echo BEFORE; bellwort; echo STATUS=\$?; sleep 30" \
+bw_start "$BW_WORK/board/BELLWORT" "echo BEFORE; bellwort; echo STATUS=\$?; sleep 600" \
   BELLWORT_DRIVE_C="$BW_WORK/board" BELLWORT_ESC_MS=soon
-bw_wait_text STATUS=1 5 || bw_fail "a bad BELLWORT_ESC_MS did not end the program"
+bw_wait_text STATUS=1 || bw_fail "a bad BELLWORT_ESC_MS did not end the program"
 [ "$(bw_row 1 | sed 's/ *$//')" = BEFORE ] || bw_fail "the screen was cleared"
 [ "$(bw_row 2 | sed 's/ *$//')" = "bellwort: BELLWORT_ESC_MS=soon is not a number of milliseconds from 0 to 10000" ] ||
   bw_fail "no clear message for a bad BELLWORT_ESC_MS"

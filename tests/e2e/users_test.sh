@@ -21,7 +21,7 @@ with open(path, "rb") as users:
     sys.stdout.write(users.read(width).decode("cp437"))
 PY
 }
-expect_text() { bw_wait_text "$1" 5 || bw_fail "never shown: $1"; }
+expect_text() { bw_wait_text "$1" || bw_fail "never shown: $1"; }
 
 count=$(($(stat -c %s "$users") / 400))
 ((count >= 8)) || bw_fail "the demo board has only $count users"
@@ -60,7 +60,7 @@ bw_expect_at 4 22 "${next_name:0:23}"
 
 bw_keys F4
 lines_printed() { [ -f "$printed" ] && (($(wc -l <"$printed") >= 52)); }
-deadline=$((SECONDS + 5))
+deadline=$((SECONDS + 30))
 until lines_printed; do
   ((SECONDS < deadline)) || bw_fail "the printout did not reach the printer"
   sleep 0.1
@@ -96,5 +96,5 @@ bw_keys x
 expect_text "Node Monitoring Utility Program"
 
 bw_keys Escape
-bw_wait_until 5 bw_pane_ended || bw_fail "ESC on the node monitor did not end the program"
+bw_wait_until 30 bw_pane_ended || bw_fail "ESC on the node monitor did not end the program"
 echo "user database viewer: ok"

@@ -15,7 +15,7 @@ n = len(data) // 64
 print(data[(n - 1) * 64:(n - 1) * 64 + 62].decode("cp437").rstrip())
 PY
 }
-expect_text() { bw_wait_text "$1" 5 || bw_fail "never shown: $1"; }
+expect_text() { bw_wait_text "$1" || bw_fail "never shown: $1"; }
 
 python3 "$BW_SOURCE/demo/generate.py" --quiet "$BW_WORK/board"
 main=$BW_WORK/board/PCB/MAIN
@@ -53,4 +53,4 @@ expect_text "[ Node #2 ]"
 bw_keys Escape
 expect_text "Node Monitoring Utility Program"
 bw_keys Escape
-bw_wait_until 5 bw_pane_ended || bw_fail "ESC on the node monitor did not end the program"
+bw_wait_until 30 bw_pane_ended || bw_fail "ESC on the node monitor did not end the program"
