@@ -91,6 +91,13 @@ std::string shellWord(const std::string& word) {
 
 }  // namespace
 
+std::string InteractiveShell() {
+  // A SHELL that names no program falls back to /bin/sh rather than losing the DOS shell.
+  const char* shell = std::getenv("SHELL");
+  const bool usable = shell != nullptr && *shell != '\0' && ::access(shell, X_OK) == 0;
+  return usable ? shell : "/bin/sh";
+}
+
 std::string KeepBackslashes(std::string_view line) {
   // In a DOS command line a backslash is a path separator, never an escape; the shell must
   // see it doubled, except inside single quotes, where it is taken as it stands. Inside
@@ -157,10 +164,7 @@ class LinuxCommandProcessor : public CommandProcessor {
     runChild(argv);
   }
 
-  void shell() override {
-    const char* shell = std::getenv("SHELL");
-    runChild({shell != nullptr && *shell != '\0' ? shell : "/bin/sh"});
-  }
+  void shell() override { runChild({InteractiveShell()}); }
 
  private:
   static std::vector<std::string> comspec() {

@@ -37,6 +37,9 @@ std::unique_ptr<Printer> MakeAutoPrinter(std::vector<std::string> devices);
 
 // Built-ins in process; KEYLOOM, SETWELL and FINDLST run from siblingDirectory; the rest
 // through BELLWORT_COMSPEC (default "/bin/sh -c"); the shell is $SHELL or /bin/sh.
+// The shell of the DOS shell key: $SHELL when it names a program, else /bin/sh.
+std::string InteractiveShell();
+
 // A DOS command line made ready for /bin/sh: backslashes outside single quotes doubled.
 std::string KeepBackslashes(std::string_view line);
 

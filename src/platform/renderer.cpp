@@ -180,9 +180,10 @@ std::string Renderer::reacquire() {
   cursorShown_ = false;
   // A child may have left bold, underline, reverse or blink on, which the program's colours
   // alone would never switch off, or insert mode, a scrolling region or origin mode, under
-  // which the cells would not land where the program puts them.
+  // which the cells would not land where the program puts them, or mouse reporting,
+  // whose reports would arrive as keys.
   std::string out = std::string("\x1b[?7l") + kHideCursor + "\x1b[?2004h" + kResetColours +
-                    "\x1b[4l\x1b[?6l\x1b[r";
+                    "\x1b[4l\x1b[?6l\x1b[r\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
   // The program never writes past its 80 columns, so what a child left there on a wider
   // terminal would stand beside every later screen.
   if (columns_ > VideoMemory::kColumns) {

@@ -250,6 +250,18 @@ TEST(CommandProcessor, AQuoteInsideTheOtherKindIsAnOrdinaryCharacter) {
   EXPECT_EQ(fake.readFile("args.txt"), "it's|C:\\PCB|O'NEIL|C:\\X|say \"hi|D:\\Z|");
 }
 
+TEST(CommandProcessor, TheDosShellFallsBackToBinSh) {
+  const char* saved = std::getenv("SHELL");
+  const std::string old = saved != nullptr ? saved : "";
+  const std::pair<const char*, std::string> cases[] = {
+      {"/bin/bash", "/bin/bash"}, {"/nonexistent/shell", "/bin/sh"}, {"", "/bin/sh"}};
+  for (const auto& [setting, chosen] : cases) {
+    ::setenv("SHELL", setting, 1);
+    EXPECT_EQ(InteractiveShell(), chosen) << setting;
+  }
+  ::setenv("SHELL", old.c_str(), 1);
+}
+
 TEST(CommandProcessor, AProcessorThatCannotStartIsARunTimeFailure) {
   FakePlatform fake;
   ::setenv("BELLWORT_COMSPEC", "/nonexistent/comspec -c", 1);

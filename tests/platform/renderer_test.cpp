@@ -82,6 +82,7 @@ class TerminalModel {
   bool insertMode = false;
   bool originMode = false;
   bool scrollRegion = false;
+  bool mouseReports = false;
   std::vector<std::string> errors;
 
  private:
@@ -131,6 +132,10 @@ class TerminalModel {
         case 25: cursorVisible = on; break;
         case 2026: synchronized = on; break;
         case 2004: bracketedPaste = on; break;
+        case 1000:
+        case 1002:
+        case 1003:
+        case 1006: mouseReports = on; break;
         default: errors.push_back("unknown mode " + std::to_string(parameters[0]));
       }
     } else if (final == 'H') {
@@ -333,6 +338,7 @@ TEST(Renderer, AfterAChildItsTextStylesAndModesAreGone) {
       {"bold and colours", "\x1b[1;31;42m"},
       {"insert mode", "\x1b[4h"},
       {"a scrolling region in origin mode", "\x1b[5;10r\x1b[?6h"},
+      {"mouse reports", "\x1b[?1000h\x1b[?1006h"},
       {"nothing", ""},
   };
   for (const Case& c : cases) {
@@ -353,6 +359,7 @@ TEST(Renderer, AfterAChildItsTextStylesAndModesAreGone) {
       EXPECT_EQ(shown.background, 44);
     }
     EXPECT_EQ(screen.model.rowText(3, 3, 2), U"BC");
+    EXPECT_FALSE(screen.model.mouseReports);
     EXPECT_TRUE(screen.model.errors.empty());
   }
 }
