@@ -101,6 +101,8 @@ simulator=$!
 pids+=("$simulator")
 b_changed() { [ "$(md5sum <"$work/b/PCB/MAIN/USERNET.DAT")" != "$before" ]; }
 bw_wait_until 30 b_changed || fail "the simulator did not change the second board"
-rm -rf "$work/b"
+# Gone at once, as with a lost file server: a removal file by file could race with the
+# simulator's next write.
+mv "$work/b" "$work/b-gone"
 bw_wait_until 30 gone || fail "the simulator went on after the board was deleted"
 echo "demo board: ok"
