@@ -25,6 +25,10 @@
 # bw_row and friends read the screen through capture-pane (with -e for the colours, read by a
 # short python3 script). The session is 80 x 25 whatever the outer terminal is.
 
+# UTF-8 whatever the machine's locale (CI may have none): bash counts the characters of the
+# box drawing text the tests compare, and python3 and the programs read and write it.
+export LC_ALL=C.UTF-8
+
 BW_BIN=${BELLWORT_BIN:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build/release}
 BW_SOURCE=${BELLWORT_SOURCE:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 

@@ -5,7 +5,6 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 bw_init
-export LC_ALL=C.UTF-8
 
 demo=$BW_SOURCE/demo
 work=$BW_WORK
