@@ -132,8 +132,12 @@ TEST(Printer, ADeviceOutOfPaperGives28) {
 TEST(Printer, AutoPassesOverADeviceThatCannotBeOpened) {
   FakePlatform fake;
   const auto dead = fake.root() / "lp0";
+  // Root may open whatever is there, so it gets a node without a driver; a user who may not
+  // make device nodes gets one without permission.
   if (::mknod(dead.c_str(), S_IFCHR | 0600, ::makedev(240, 254)) != 0) {
-    GTEST_SKIP() << "cannot make a device node here";
+    fake.writeFile("lp0", "");
+    ::chmod(dead.c_str(), 0);
+    if (::access(dead.c_str(), W_OK) == 0) GTEST_SKIP() << "cannot make an unopenable node here";
   }
   const std::uint8_t byte = 'x';
   auto printer = MakeAutoPrinter({dead.string(), "/dev/full"});
