@@ -36,7 +36,9 @@ bw_init() {
   set -euo pipefail
   command -v tmux >/dev/null || { echo "FAIL: these tests need tmux" >&2; exit 1; }
   BW_WORK=$(mktemp -d)
-  BW_SOCKET=bellwort-test-$$
+  # Named after the test's own temp dir too: a server left by a killed run whose process id
+  # came round again must not be taken for this test's.
+  BW_SOCKET=bellwort-test-$$-${BW_WORK##*/}
   BW_SESSION=test
   trap bw_cleanup EXIT
 }
@@ -46,6 +48,7 @@ bw_tmux() { tmux -u -L "$BW_SOCKET" "$@"; }
 
 bw_cleanup() {
   bw_tmux kill-server 2>/dev/null || true
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$BW_SOCKET"
   rm -rf "$BW_WORK"
 }
 
