@@ -275,7 +275,13 @@ int LinuxTerminal::escRemainingMs() const {
 }
 
 void LinuxTerminal::settleHeldInput() {
-  if (decoder_.waiting() && escRemainingMs() == 0) decoder_.endOfInput();
+  if (!decoder_.waiting() || escRemainingMs() != 0) return;
+  // When the program was busy for longer than the wait, the rest of a held sequence may be
+  // waiting on the terminal already: it is read before the sequence is given up as ESC, or
+  // F1 would arrive as ESC (which ends the monitor), O and P.
+  pollfd input{fd_, POLLIN, 0};
+  if (::poll(&input, 1, 0) > 0 && (input.revents & POLLIN) != 0 && readInput()) return;
+  decoder_.endOfInput();
 }
 
 std::optional<Key> LinuxTerminal::poll() {

@@ -9,10 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace bellwort {
@@ -148,6 +150,21 @@ TEST(LinuxTerminal, KeysAreDecodedAndASequenceWaitsForItsRest) {
 
   pty.type("\xc3\xa9");
   EXPECT_EQ(terminal.wait(1000), Key::Char(0x82));
+}
+
+TEST(LinuxTerminal, ARestWaitingWhileTheProgramWasBusyCompletesItsSequence) {
+  EscWaitSetting wait("30");
+  PseudoTerminal pty;
+  LinuxTerminal terminal(pty.takeSlave());
+  terminal.start();
+  pty.output();
+
+  pty.type("\x1bO");
+  EXPECT_EQ(terminal.wait(10), std::nullopt);  // the first part is read and held
+  pty.type("P");
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));  // busy past the wait
+  EXPECT_EQ(terminal.poll(), keys::F(1));
+  EXPECT_EQ(terminal.wait(100), std::nullopt);
 }
 
 TEST(LinuxTerminal, AChildGetsTheTerminalAndOnlyWrittenCellsAreSentAfter) {
