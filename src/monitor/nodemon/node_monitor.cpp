@@ -79,6 +79,10 @@ class NodeMonitorRun {
       followScreenHeight();
       refresh();
       draw();
+      // An alert that moved the selection left lines drawn for the old one: they are drawn
+      // again before the screen is shown, so two bars never stand at once. Every alert uses
+      // up what set it off, so this settles at once; the bound is only a guard.
+      for (int again = 0; again < 3 && drawnSelection_ == 0; ++again) draw();
       const std::optional<Key> key = platform_.waitKey(waitMs());
       if (!key) continue;
       if (const std::optional<int> result = ResultFor(*key)) return finish(*result);
@@ -165,7 +169,7 @@ class NodeMonitorRun {
     }
     if (layout_.scrollBar) DrawScrollBar(video, layout_, selection_.selected, selection_.nodes);
     // An alert that moved the selection while the lines were written leaves lines drawn for
-    // the old one; they are drawn again on the next pass.
+    // the old one; they must be drawn again.
     const bool moved = selection_.selected != selectedBefore || selection_.first != first;
     drawnSelection_ = moved ? 0 : selection_.selected;
   }

@@ -249,6 +249,20 @@ TEST(NodePagingAlert, AnnouncedOnceAndAgainAfterThePageEnds) {
   EXPECT_EQ(rig.fake.speaker.bells(), 0);
 }
 
+TEST(NodePagingAlert, TheScreenNeverShowsTwoBars) {
+  MonitorRig rig;
+  rig.writeBoard(WithNode(Board(10), 6, Caller("JANE DOE", "P")));
+  // The first look at the keyboard comes right after the pass that gave the alert.
+  rig.then([&] {
+    int bars = 0;
+    for (int row = 3; row <= 12; ++row) bars += rig.video().at(row, 2).attribute == 112 ? 1 : 0;
+    EXPECT_EQ(bars, 1) << ScreenDump(rig.video());
+    EXPECT_EQ(Highlighted(rig.video()), 6);
+  });
+  rig.push(keys::F(1));
+  ASSERT_EQ(rig.run(), -4);
+}
+
 TEST(NodePagingAlert, WhichPageIsAnnounced) {
   struct Case {
     const char* what;
