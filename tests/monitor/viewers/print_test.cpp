@@ -180,15 +180,19 @@ class WatchingPrinter : public testing::FakePrinter {
   bool messagePresented = false;
 };
 
+// Both ways a log reaches the temporary copy: through COPY, and directly for a path that
+// COPY would split at its blank.
+struct CopyPath {
+  const char* prefix;
+  const char* file;
+};
+constexpr CopyPath kCopyPaths[] = {
+    {"C:\\PCB\\CALLER", "PCB/CALLER1"},
+    {"C:\\MY BOARD\\CALLER", "MY BOARD/CALLER1"},
+};
+
 TEST(PrintNodeFile, PrintingMessageIsShownWhileTheFileIsSent) {
-  struct Case {
-    const char* prefix;
-    const char* file;
-  } cases[] = {
-      {"C:\\PCB\\CALLER", "PCB/CALLER1"},            // copied by COPY
-      {"C:\\MY BOARD\\CALLER", "MY BOARD/CALLER1"},  // copied directly
-  };
-  for (const Case& c : cases) {
+  for (const CopyPath& c : kCopyPaths) {
     SCOPED_TRACE(c.prefix);
     ViewerBoard board;
     board.values.config.line(6) = c.prefix;
@@ -224,14 +228,7 @@ TEST(PrintNodeFile, CopyThatCannotBeMadeIsARunTimeFailure) {
 
 // A copy cut short (the disk filled up) must not be printed as if it were the whole log.
 TEST(PrintNodeFile, CopyCutShortIsNotPrinted) {
-  struct Case {
-    const char* prefix;
-    const char* file;
-  } cases[] = {
-      {"C:\\PCB\\CALLER", "PCB/CALLER1"},            // copied by COPY
-      {"C:\\MY BOARD\\CALLER", "MY BOARD/CALLER1"},  // copied directly
-  };
-  for (const Case& c : cases) {
+  for (const CopyPath& c : kCopyPaths) {
     SCOPED_TRACE(c.prefix);
     ViewerBoard board;
     board.values.config.line(6) = c.prefix;
