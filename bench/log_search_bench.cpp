@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "monitor/core/program_values.h"
+#include "monitor/state/program_values.h"
 #include "monitor/viewers/viewer_commands.h"
 #include "monitor/viewers/viewer_kind.h"
 #include "monitor/viewers/viewers.h"

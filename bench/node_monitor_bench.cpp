@@ -9,8 +9,8 @@
 #include <string>
 
 #include "bench_support.h"
-#include "monitor/core/program_values.h"
 #include "monitor/nodemon/node_monitor.h"
+#include "monitor/state/program_values.h"
 #include "platform/platform.h"
 
 namespace bellwort {

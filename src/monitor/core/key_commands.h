@@ -2,7 +2,7 @@
 // switch, the DOS shell, the caller search name and the network monitor command.
 #pragma once
 
-#include "monitor/core/program_values.h"
+#include "monitor/state/program_values.h"
 #include "platform/platform.h"
 
 namespace bellwort {

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "monitor/core/key_commands.h"
-#include "monitor/core/reload.h"
 #include "monitor/launcher/launcher.h"
 #include "monitor/lists/lists.h"
 #include "monitor/nodemon/node_monitor.h"
+#include "monitor/state/reload.h"
 #include "monitor/users/user_statistics.h"
 #include "monitor/viewers/viewers.h"
 #include "toolkit/basic_rules.h"

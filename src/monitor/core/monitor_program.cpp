@@ -1,8 +1,8 @@
 #include "monitor/core/monitor_program.h"
 
 #include "monitor/core/main_loop.h"
-#include "monitor/core/program_end.h"
-#include "monitor/core/program_values.h"
+#include "monitor/state/program_end.h"
+#include "monitor/state/program_values.h"
 
 namespace bellwort {
 

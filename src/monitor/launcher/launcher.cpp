@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "monitor/core/reload.h"
 #include "monitor/launcher/typed_parameters.h"
+#include "monitor/state/reload.h"
 #include "toolkit/basic_rules.h"
 #include "toolkit/console.h"
 #include "toolkit/failure.h"

@@ -1,7 +1,7 @@
 // The outside utilities and the editors, CTRL F2 to CTRL F10 (results -14 to -22).
 #pragma once
 
-#include "monitor/core/program_values.h"
+#include "monitor/state/program_values.h"
 #include "platform/platform.h"
 
 namespace bellwort {

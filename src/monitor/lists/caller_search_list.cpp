@@ -2,8 +2,8 @@
 // seen on a node, the pending search name, and F1 to edit the list with FINDLST.
 #include <string>
 
-#include "monitor/core/reload.h"
 #include "monitor/lists/lists.h"
+#include "monitor/state/reload.h"
 #include "toolkit/console.h"
 #include "toolkit/failure.h"
 #include "toolkit/screen.h"

@@ -1,7 +1,7 @@
 // The security level list (F5), the caller search list screen (F6), the sysop menu (F8).
 #pragma once
 
-#include "monitor/core/program_values.h"
+#include "monitor/state/program_values.h"
 #include "platform/platform.h"
 
 namespace bellwort {

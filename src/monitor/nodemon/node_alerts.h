@@ -5,9 +5,9 @@
 
 #include <string_view>
 
-#include "monitor/core/program_values.h"
 #include "monitor/nodemon/node_selection.h"
 #include "monitor/nodemon/node_status_file.h"
+#include "monitor/state/program_values.h"
 #include "platform/platform.h"
 
 namespace bellwort {

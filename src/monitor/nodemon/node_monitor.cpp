@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "monitor/core/program_end.h"
 #include "monitor/nodemon/node_alerts.h"
 #include "monitor/nodemon/node_screen.h"
 #include "monitor/nodemon/node_selection.h"
 #include "monitor/nodemon/node_status_file.h"
+#include "monitor/state/program_end.h"
+#include "monitor/state/result_codes.h"
 #include "toolkit/basic_rules.h"
 #include "toolkit/console.h"
 
@@ -23,25 +24,28 @@ constexpr int kSecondsPerDay = 86400;
 constexpr int kLongestWaitMs = 100;
 
 std::optional<int> ResultFor(Key key) {
-  if (key.is(13)) return -1;
-  if (key.is(27)) return -2;
+  if (key == keys::Enter) return result::kNetworkMonitor;
+  if (key == keys::Escape) return result::kShutdown;
   if (!key.isExtended()) return std::nullopt;
   const int scan = key.scan;
   switch (scan) {
-    case keys::kF1 + 9: return -3;  // F10
-    case keys::kF1 + 0: return -4;
-    case keys::kF1 + 8: return -5;  // F9
-    case keys::kF1 + 1: return -6;
-    case keys::kF1 + 2: return -7;
-    case keys::kF1 + 3: return -8;
-    case keys::kF1 + 4: return -9;
-    case keys::kF1 + 5: return -10;
-    case keys::kF1 + 7: return -11;  // F8
-    case keys::kF1 + 6: return -12;  // F7
-    case keys::kAltF1: return -23;
+    case keys::kF1 + 9: return result::kCallerStatistics;  // F10
+    case keys::kF1 + 0: return result::kHelp;
+    case keys::kF1 + 8: return result::kCallerSearch;  // F9
+    case keys::kF1 + 1: return result::kCallerLog;
+    case keys::kF1 + 2: return result::kChatFile;
+    case keys::kF1 + 3: return result::kAlertSwitch;
+    case keys::kF1 + 4: return result::kSecurityLevels;
+    case keys::kF1 + 5: return result::kCallerSearchList;
+    case keys::kF1 + 7: return result::kSysopMenu;  // F8
+    case keys::kF1 + 6: return result::kDosShell;   // F7
+    case keys::kAltF1: return result::kExtendedHelp;
     default: break;
   }
-  if (scan >= keys::kCtrlF1 && scan < keys::kCtrlF1 + 10) return -13 - (scan - keys::kCtrlF1);
+  // CTRL F1 looks a user up; CTRL F2 to CTRL F10 launch the outside utilities in order.
+  if (scan >= keys::kCtrlF1 && scan < keys::kCtrlF1 + 10) {
+    return result::kUserByName - (scan - keys::kCtrlF1);
+  }
   return std::nullopt;
 }
 

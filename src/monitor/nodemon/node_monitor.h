@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "monitor/core/program_values.h"
+#include "monitor/state/program_values.h"
 #include "platform/platform.h"
 
 namespace bellwort {

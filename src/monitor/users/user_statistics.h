@@ -1,7 +1,7 @@
 // The user statistics screen: F10 for the caller on the selected node, CTRL F1 by name.
 #pragma once
 
-#include "monitor/core/program_values.h"
+#include "monitor/state/program_values.h"
 #include "platform/platform.h"
 
 namespace bellwort {

@@ -3,7 +3,7 @@
 // previous node and the help, print and search commands on the node shown.
 #pragma once
 
-#include "monitor/core/program_values.h"
+#include "monitor/state/program_values.h"
 #include "monitor/viewers/viewer_kind.h"
 #include "platform/platform.h"
 

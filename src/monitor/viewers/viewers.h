@@ -1,7 +1,7 @@
 // The caller log viewer (F2) and the chat file viewer (F3) of the selected node.
 #pragma once
 
-#include "monitor/core/program_values.h"
+#include "monitor/state/program_values.h"
 #include "platform/platform.h"
 
 namespace bellwort {

@@ -1,4 +1,4 @@
-#include "monitor/core/reload.h"
+#include "monitor/state/reload.h"
 
 #include <gtest/gtest.h>
 

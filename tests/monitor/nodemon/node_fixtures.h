@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "monitor/core/program_values.h"
 #include "monitor/nodemon/node_monitor.h"
+#include "monitor/state/program_values.h"
 #include "testkit/fake_platform.h"
 
 namespace bellwort::testing::nodemon {

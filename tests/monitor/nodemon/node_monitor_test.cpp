@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "monitor/core/program_end.h"
+#include "monitor/state/program_end.h"
 #include "node_fixtures.h"
 #include "testkit/screen_assert.h"
 #include "toolkit/basic_rules.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "monitor/core/program_values.h"
+#include "monitor/state/program_values.h"
 #include "testkit/fake_platform.h"
 #include "testkit/screen_assert.h"
 

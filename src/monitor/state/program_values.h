@@ -14,18 +14,18 @@ namespace bellwort {
 struct ProgramValues {
   ColourTable colours;
   Configuration config;
-  std::int16_t alertSwitch = -1;         // non-zero: alerts on
-  std::int16_t callerSearchSwitch = 0;   // -1: the caller search list is off for the run
+  std::int16_t alertSwitch = -1;        // non-zero: alerts on
+  std::int16_t callerSearchSwitch = 0;  // -1: the caller search list is off for the run
   // The caller search list, entries 1 to 10 at indexes 0 to 9.
   std::array<std::string, 10> workingList;
   std::array<std::string, 10> displayList;
-  std::string selectedNode;              // decimal text, or empty
-  std::string searchName = " ";          // one blank: none
+  std::string selectedNode;      // decimal text, or empty
+  std::string searchName = " ";  // one blank: none
   std::int16_t refreshInterval = 2;
   std::string callerNameForF10;
   std::int16_t nodeCount = 0;
   std::int16_t lastResult = 0;
-  int screenRows = 25;                   // found by the last run of the node monitor
+  int screenRows = 25;  // found by the last run of the node monitor
 };
 
 }  // namespace bellwort

@@ -3,7 +3,7 @@
 // that cannot be read is a run-time failure (RuntimeFailure), left to the main loop.
 #pragma once
 
-#include "monitor/core/program_values.h"
+#include "monitor/state/program_values.h"
 #include "platform/platform.h"
 
 namespace bellwort {

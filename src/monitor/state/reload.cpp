@@ -1,4 +1,4 @@
-#include "monitor/core/reload.h"
+#include "monitor/state/reload.h"
 
 #include "settings/caller_list.h"
 #include "toolkit/failure.h"
