@@ -3,9 +3,7 @@
 #include <vector>
 
 #include "toolkit/basic_rules.h"
-#include "toolkit/console.h"
 #include "toolkit/failure.h"
-#include "toolkit/screen.h"
 #include "toolkit/text_file.h"
 
 namespace bellwort {
@@ -27,19 +25,6 @@ void ApplyCommandLineOverride(Configuration& config, std::string_view commandTai
   const std::size_t dot = text.find('.');
   const std::size_t p = dot == std::string::npos ? 0 : dot + 1;
   config.line(config_line::kNodeStatusFile) = text.substr(0, std::min(text.size(), p + 4));
-}
-
-void ShowConfigurationError(Platform& platform) {
-  ClearScreen(platform);
-  platform.bell();
-  VideoMemory& video = platform.video();
-  const ColourTable colours;
-  DrawBox(video, colours[0], 2, colours[3], 0, 1, 1, 5, 80);
-  PrintCentred(video, "[ BELLWORT CONFIG ERROR ]", 1, colours[4]);
-  PrintCentred(video, " BELLWORT.CFG File Not Found Please Create One And ReRun BELLWORT", 3,
-               attr::kBright);
-  Locate(platform, 6, 1);
-  platform.present();
 }
 
 }  // namespace bellwort

@@ -47,8 +47,4 @@ void ReadConfiguration(Platform& platform, Configuration& config);
 // The command-line text after the program name may replace line 3.
 void ApplyCommandLineOverride(Configuration& config, std::string_view commandTail);
 
-// The screen for a configuration file that cannot be read: drawn, bell sounded, cursor left
-// on row 6, column 1. The caller then ends the program.
-void ShowConfigurationError(Platform& platform);
-
 }  // namespace bellwort

@@ -19,13 +19,10 @@ struct ColourTable {
 
 namespace attr {
 inline constexpr int kClear = 1;    // blanks that clear a screen; the fill of boxes
-inline constexpr int kHeader = 9;   // node monitor column header
 inline constexpr int kBright = 15;  // messages and typed input
 inline constexpr int kFrame = 14;   // frames of every box
 inline constexpr int kTitle = 78;   // titles and prompts set into frames
 inline constexpr int kBody = 11;    // body text
-inline constexpr int kStatus = 30;  // node monitor status line messages
-inline constexpr int kSelection = 112;
 }  // namespace attr
 
 // Writes text from (row, column) of page onward; stops at a NUL; wraps onto the next row.

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "monitor/nodemon/node_colours.h"
 #include "monitor/nodemon/node_monitor.h"
 #include "toolkit/console.h"
 #include "toolkit/screen.h"
@@ -14,11 +15,11 @@ void ToggleAlertSwitch(Platform& platform, ProgramValues& values) {
   if (values.alertSwitch != 0) {
     values.alertSwitch = 0;
     StatusLine(platform, values, "Alert is now off Press F4 to turn it on. Press Any Key",
-               attr::kStatus);
+               node_attr::kStatus);
   } else {
     values.alertSwitch = -1;
     StatusLine(platform, values, "Alert is now on Press F4 to turn it off.  Press Any Key",
-               attr::kStatus);
+               node_attr::kStatus);
   }
   platform.waitKey();
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "monitor/core/configuration_error.h"
 #include "monitor/core/key_commands.h"
 #include "monitor/launcher/launcher.h"
 #include "monitor/lists/lists.h"

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "monitor/nodemon/node_colours.h"
 #include "monitor/nodemon/node_monitor.h"
 #include "toolkit/basic_rules.h"
 #include "toolkit/screen.h"
@@ -69,7 +70,7 @@ void NodeAlerts::showStandingPage() {
 void NodeAlerts::showPagingMessage() {
   const std::string message = CallerName(table_.record(pagingNode_)) + " is" +
                               " Paging Sysop on node: " + NumberText(pagingNode_);
-  StatusLine(platform_, values_, message, attr::kStatus);
+  StatusLine(platform_, values_, message, node_attr::kStatus);
 }
 
 void NodeAlerts::givePagingAlert() {
@@ -114,7 +115,7 @@ void NodeAlerts::callerAlert(int node, const std::string& matchingName) {
     StatusLine(
         platform_, values_,
         matchingName + " Found on Node:" + NumberWithBlank(node) + "  Press Any Key To Continue",
-        attr::kStatus);
+        node_attr::kStatus);
     platform_.waitKey();
     selection_.selected = node;
     selection_.keepInView();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "monitor/nodemon/node_colours.h"
 #include "monitor/nodemon/node_status_file.h"
 #include "toolkit/basic_rules.h"
 #include "toolkit/console.h"
@@ -68,7 +69,7 @@ std::string NodeLineText(int node, std::string_view statusText, std::string_view
 
 void DrawNodeLine(VideoMemory& video, int row, std::string_view lineText, bool selected) {
   PrintAt(video, lineText, 0, row, kLineColumn, attr::kBody);
-  if (selected) SetAttributes(video, 0, row, kLineColumn, attr::kSelection, kLineWidth);
+  if (selected) SetAttributes(video, 0, row, kLineColumn, node_attr::kSelection, kLineWidth);
 }
 
 int ThumbPosition(int selected, int window, int nodes) {
@@ -86,7 +87,7 @@ void DrawScrollBar(VideoMemory& video, const NodeScreenLayout& layout, int selec
   const int thumb = ThumbPosition(selected, layout.window, nodes);
   for (int cell = 1; cell <= layout.window + 1; ++cell) {
     const char mark = static_cast<char>(cell == thumb ? kThumb : kTrack);
-    PrintAt(video, std::string(1, mark), 0, 1 + cell, kScrollBarColumn, attr::kSelection);
+    PrintAt(video, std::string(1, mark), 0, 1 + cell, kScrollBarColumn, node_attr::kSelection);
   }
 }
 
