@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/known_settings.h"
 #include "platform/linux_clock.h"
 #include "platform/linux_services.h"
 #include "platform/linux_terminal.h"
@@ -60,6 +61,7 @@ class RealPlatform : public LinuxPlatform {
 }  // namespace
 
 std::unique_ptr<LinuxPlatform> LinuxPlatform::open(const std::string& executablePath) {
+  RefuseUnknownSettings();
   return std::make_unique<RealPlatform>(executablePath);
 }
 

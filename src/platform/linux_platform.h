@@ -13,15 +13,13 @@ namespace bellwort {
 
 class LinuxPlatform {
  public:
-  // executablePath is argv[0]; the editors are looked for beside it.
+  // executablePath is argv[0]; the editors are looked for beside it. Every setting is
+  // checked first (an unknown BELLWORT_ name too), so a bad one leaves the terminal alone.
   static std::unique_ptr<LinuxPlatform> open(const std::string& executablePath);
   virtual ~LinuxPlatform() = default;
   virtual Platform& platform() = 0;
   // Gives the terminal back now (cursor shown at the cursor the program set).
   virtual void close() = 0;
 };
-
-// The environment settings every program reads, for --help.
-extern const char* const kEnvironmentHelp;
 
 }  // namespace bellwort

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/linux_platform.h"
+#include "platform/known_settings.h"
 
 namespace bellwort {
 
@@ -15,7 +15,7 @@ std::optional<int> AnswerInfoRequest(const ProgramInfo& info, int argc, char** a
     }
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::printf("Usage: %s\n\n%s\n\n%s\n\n%s", info.usage, info.purpose, info.arguments,
-                  kEnvironmentHelp);
+                  EnvironmentHelp().c_str());
       return 0;
     }
   }

@@ -53,7 +53,8 @@ bw_cleanup() {
 }
 
 # bw_start DIR COMMAND [NAME=VALUE ...]: COMMAND runs under bash -c in DIR, with the build
-# directory first on PATH and the given environment settings.
+# directory first on PATH and the given environment settings. The test's own BELLWORT_BIN and
+# BELLWORT_SOURCE are left out: the programs refuse names they do not know.
 bw_start() {
   local dir=$1 command=$2
   shift 2
@@ -61,7 +62,7 @@ bw_start() {
   # stays when its last session is killed: a new session started while it was shutting down
   # would fail with "server exited unexpectedly" (bw_cleanup ends it).
   bw_tmux -f /dev/null new-session -d -s "$BW_SESSION" -x 80 -y 25 -c "$dir" \
-    env PATH="$BW_BIN:$PATH" "$@" bash -c "$command" \; set-option -g remain-on-exit on \; \
+    env -u BELLWORT_BIN -u BELLWORT_SOURCE PATH="$BW_BIN:$PATH" "$@" bash -c "$command" \; set-option -g remain-on-exit on \; \
     set-option -g exit-empty off
 }
 
