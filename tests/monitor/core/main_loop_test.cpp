@@ -7,6 +7,7 @@
 
 #include "testkit/fake_platform.h"
 #include "testkit/screen_assert.h"
+#include "testkit/text_files.h"
 #include "toolkit/failure.h"
 
 namespace bellwort {
@@ -129,6 +130,32 @@ TEST(MainLoopCommands, EachResultStartsItsOwnCommand) {
   fake.keys.type("JONES\r");
   ASSERT_EQ(RunCommandForResult(fake.platform(), values, -5), std::nullopt);
   EXPECT_EQ(values.searchName, "JONES");
+}
+
+TEST(MainLoopCommands, SysopMenuShowsWhatTheMenuEditorChanged) {
+  FakePlatform fake;
+  ProgramValues values;
+  values.config.line(11) = "C:\\BELLWORT.DEF";
+  fake.writeFile("BELLWORT.DEF", testing::NewMenuFile());
+  fake.commands.onCommand = [&](const std::string& line) {
+    if (line == "KEYLOOM C:\\BELLWORT.DEF") {
+      std::string edited = "Edited\r\n";
+      for (int key = 1; key <= 20; ++key) {
+        edited += "Key " + std::to_string(key) + "\r\nRUN " + std::to_string(key) + "\r\n";
+      }
+      fake.writeFile("BELLWORT.DEF", edited);
+    }
+  };
+  ASSERT_EQ(RunCommandForResult(fake.platform(), values, result::kFirstLaunch), std::nullopt);
+  VideoMemory& video = fake.video();
+  fake.keys.push(testing::Action{[&] {
+    EXPECT_TRUE(TextAt(video, 1, 35, "[ Edited ]", 78));
+    EXPECT_TRUE(TextAt(video, 9, 40, "ALT F4  - Key 14", 11));
+  }});
+  fake.keys.push(keys::Escape);
+  ASSERT_EQ(RunCommandForResult(fake.platform(), values, result::kSysopMenu), std::nullopt);
+  EXPECT_EQ(fake.commands.lines, std::vector<std::string>{"KEYLOOM C:\\BELLWORT.DEF"});
+  EXPECT_TRUE(fake.keys.empty());
 }
 
 TEST(GeneralHandling, RunTimeFailureOfACommandSwitchesTheCallerSearchOffSilently) {

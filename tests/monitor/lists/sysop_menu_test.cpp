@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "monitor/launcher/launcher.h"
 #include "monitor/lists/lists.h"
 #include "settings/menu_definition.h"
 #include "testkit/fake_platform.h"
@@ -214,25 +213,6 @@ TEST(SysopMenu, ReadAfreshEachTime) {
   board.fake.keys.push(Action{[&] { EXPECT_TRUE(TextAt(video, 1, 35, "[ Second ]", 78)); }});
   board.fake.keys.push(keys::Escape);
   board.run();
-  EXPECT_TRUE(board.fake.keys.empty());
-}
-
-TEST(SysopMenu, ShowsWhatTheMenuEditorChanged) {
-  Board board(NewMenuFile());
-  board.fake.commands.onCommand = [&](const std::string& line) {
-    if (line == "KEYLOOM C:\\BELLWORT.DEF") {
-      board.fake.writeFile("BELLWORT.DEF", DefinedMenuFile("Edited"));
-    }
-  };
-  LaunchUtility(board.fake.platform(), board.values, -14);
-  VideoMemory& video = board.fake.video();
-  board.fake.keys.push(Action{[&] {
-    EXPECT_TRUE(TextAt(video, 1, 35, "[ Edited ]", 78));
-    EXPECT_TRUE(TextAt(video, 9, 40, "ALT F4  - Key 14", 11));
-  }});
-  board.fake.keys.push(keys::Escape);
-  board.run();
-  EXPECT_EQ(board.fake.commands.lines, Lines{"KEYLOOM C:\\BELLWORT.DEF"});
   EXPECT_TRUE(board.fake.keys.empty());
 }
 
