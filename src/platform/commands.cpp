@@ -1,57 +1,13 @@
 #include "platform/commands.h"
 
-#include <fcntl.h>
 #include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/posix_io.h"
+#include "platform/file_replace.h"
 
 namespace bellwort {
-
-namespace {
-
-bool copyFile(const std::string& from, const std::string& to) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  // Opening the copy would truncate the very file it is to be copied from.
-  struct stat source {};
-  struct stat target {};
-  if (::fstat(in, &source) == 0 && ::stat(to.c_str(), &target) == 0 &&
-      source.st_dev == target.st_dev && source.st_ino == target.st_ino) {
-    ::close(in);
-    return false;
-  }
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (out < 0) {
-    ::close(in);
-    return false;
-  }
-  char buffer[65536];
-  bool ok = true;
-  for (;;) {
-    const ssize_t got = ::read(in, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      ok = got == 0;
-      break;
-    }
-    if (WriteFully(out, buffer, static_cast<std::size_t>(got)).done <
-        static_cast<std::size_t>(got)) {
-      ok = false;
-      break;
-    }
-  }
-  ::close(in);
-  if (::close(out) != 0) ok = false;
-  // As DOS does, a copy cut short (a full disk, a read error) is not left behind.
-  if (!ok) ::unlink(to.c_str());
-  return ok;
-}
-
-}  // namespace
 
 std::vector<std::string> SplitCommandWords(std::string_view commandLine) {
   std::vector<std::string> words;
@@ -97,7 +53,7 @@ bool RunBuiltIn(const DosPaths& paths, std::string_view commandLine) {
     if (words.size() < 3) return true;
     const ResolvedPath from = paths.resolve(words[1]);
     const ResolvedPath to = paths.resolve(words[2]);
-    if (from.error == 0 && to.error == 0) copyFile(from.native, to.native);
+    if (from.error == 0 && to.error == 0) CopyFile(paths.calls(), from.native, to.native);
     return true;
   }
   return false;

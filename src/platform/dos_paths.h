@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_calls.h"
+
 namespace bellwort {
 
 namespace dos_error {
@@ -49,11 +51,16 @@ class DosPaths {
   // The DOS error code for an errno of a call on the given native path.
   static int errorFromErrno(int error, const std::string& nativePath);
 
+  // The calls through which files named here are opened and replaced.
+  const FileCalls& calls() const { return calls_; }
+  FileCalls& calls() { return calls_; }
+
  private:
   // The mapped directory that holds the current directory (the longest such), else "".
   std::string currentDriveRoot() const;
 
   DriveMap drives_;
+  FileCalls calls_;
 };
 
 }  // namespace bellwort

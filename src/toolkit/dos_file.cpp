@@ -1,7 +1,6 @@
 #include "toolkit/dos_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,19 +25,6 @@ int openFlags(int accessBits) {
     case access::kReadWrite: return O_RDWR;
     default: return O_RDONLY;
   }
-}
-
-// A directory opens on Linux but never on DOS, where it is access denied.
-int openFile(const std::string& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return fd;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    errno = EISDIR;
-    return -1;
-  }
-  return fd;
 }
 
 }  // namespace
@@ -67,7 +53,8 @@ void DosOpen(Platform& platform, int mode, std::string_view name, int accessByte
     error = kHandleErrorBase + path.error;
     return;
   }
-  const int fd = openFile(path.native, openFlags(accessByte & 0x07));
+  const int fd =
+      OpenDataFile(platform.paths().calls(), path.native, openFlags(accessByte & 0x07)).release();
   if (fd < 0) {
     error = kHandleErrorBase + DosPaths::errorFromErrno(errno, path.native);
     return;
@@ -124,7 +111,8 @@ void FileOpen(Platform& platform, std::string_view name, int accessMode, int sha
     error = path.error;
     return;
   }
-  const int fd = openFile(path.native, openFlags(accessMode & 0x0F));
+  const int fd =
+      OpenDataFile(platform.paths().calls(), path.native, openFlags(accessMode & 0x0F)).release();
   if (fd < 0) {
     handle = 0;
     error = DosPaths::errorFromErrno(errno, path.native);

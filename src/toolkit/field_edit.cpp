@@ -109,7 +109,7 @@ int RunClosingRoutine(Platform& platform, const ClosingRoutine& closing,
     const WriteResult result = save();
     if (!result.ok) {
       ShowEditorFailure(platform, closing.failureHeading, closing.notSaved,
-                        {result.message, "The file is as it was before; your changes are lost."});
+                        {result.message, result.afterwards});
       return 1;
     }
   }

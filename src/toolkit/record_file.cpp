@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <utility>
 
 #include "toolkit/failure.h"
 
@@ -30,8 +29,8 @@ RecordFile::RecordFile(Platform& platform, std::string_view dosName, std::size_t
   int lastErrno = 0;
   for (int flags : kModes) {
     const int create = flags == O_RDONLY ? 0 : O_CREAT;
-    fd_ = ::open(nativePath_.c_str(), flags | create | O_CLOEXEC, 0666);
-    if (fd_ >= 0) {
+    fd_ = OpenDataFile(platform.paths().calls(), nativePath_, flags | create);
+    if (fd_) {
       readable_ = flags != O_WRONLY;
       return;
     }
@@ -42,30 +41,9 @@ RecordFile::RecordFile(Platform& platform, std::string_view dosName, std::size_t
                        "cannot open " + std::string(dosName));
 }
 
-RecordFile::~RecordFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-RecordFile::RecordFile(RecordFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      recordSize_(other.recordSize_),
-      nativePath_(std::move(other.nativePath_)),
-      readable_(other.readable_) {}
-
-RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
-    recordSize_ = other.recordSize_;
-    nativePath_ = std::move(other.nativePath_);
-    readable_ = other.readable_;
-  }
-  return *this;
-}
-
 std::int64_t RecordFile::length() const {
   struct stat info {};
-  if (::fstat(fd_, &info) != 0) {
+  if (::fstat(fd_.get(), &info) != 0) {
     throw RuntimeFailure(DosPaths::errorFromErrno(errno, nativePath_), "cannot measure file");
   }
   return info.st_size;
@@ -87,8 +65,8 @@ std::string RecordFile::readBlock(std::int64_t n, std::int64_t count) const {
   const off_t start = static_cast<off_t>(n - 1) * static_cast<off_t>(recordSize_);
   std::size_t total = 0;
   while (total < block.size()) {
-    const ssize_t got =
-        ::pread(fd_, block.data() + total, block.size() - total, start + static_cast<off_t>(total));
+    const ssize_t got = ::pread(fd_.get(), block.data() + total, block.size() - total,
+                                start + static_cast<off_t>(total));
     if (got < 0) {
       if (errno == EINTR) continue;
       throw RuntimeFailure(DosPaths::errorFromErrno(errno, nativePath_), "cannot read file");

@@ -9,17 +9,13 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "platform/unique_fd.h"
 
 namespace bellwort {
 
 class RecordFile {
  public:
   RecordFile(Platform& platform, std::string_view dosName, std::size_t recordSize);
-  ~RecordFile();
-  RecordFile(const RecordFile&) = delete;
-  RecordFile& operator=(const RecordFile&) = delete;
-  RecordFile(RecordFile&& other) noexcept;
-  RecordFile& operator=(RecordFile&& other) noexcept;
 
   std::size_t recordSize() const { return recordSize_; }
   // Taken from the file's length now, so a growing file shows its new records.
@@ -32,7 +28,7 @@ class RecordFile {
   std::string readBlock(std::int64_t n, std::int64_t count) const;
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;
   std::size_t recordSize_;
   std::string nativePath_;
   bool readable_ = false;

@@ -1,136 +1,133 @@
 #include "toolkit/text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
+#include "platform/file_replace.h"
 #include "platform/posix_io.h"
 #include "toolkit/failure.h"
 
 namespace bellwort {
 
+namespace {
+
+// Gathers lines from the bytes of a file as they come.
+class LineCollector {
+ public:
+  explicit LineCollector(std::size_t maxLines) : maxLines_(maxLines) {}
+
+  // Takes bytes; false once no more are wanted (enough lines, or the end of the text).
+  bool take(std::string_view bytes) {
+    for (const char c : bytes) {
+      if (c == kEndOfTextFile) return finish();
+      if (c != '\n') {
+        current_.push_back(c);
+        pending_ = true;
+        continue;
+      }
+      endLine();
+      if (full()) return false;
+    }
+    return true;
+  }
+
+  std::vector<std::string> lines() && {
+    finish();
+    return std::move(lines_);
+  }
+
+ private:
+  bool full() const { return maxLines_ != 0 && lines_.size() >= maxLines_; }
+  void endLine() {
+    if (!current_.empty() && current_.back() == '\r') current_.pop_back();
+    lines_.push_back(std::move(current_));
+    current_.clear();
+    pending_ = false;
+  }
+  bool finish() {
+    if (pending_ && !full()) endLine();
+    pending_ = false;
+    return false;
+  }
+
+  std::size_t maxLines_;
+  std::vector<std::string> lines_;
+  std::string current_;
+  bool pending_ = false;  // bytes of a line not yet ended
+};
+
+std::string ErrorText(int error) {
+  return std::strerror(error);
+}
+
+std::string FailureMessage(const ReplaceOutcome& outcome, std::string_view dosName) {
+  const std::string name(dosName);
+  const std::string why = ErrorText(outcome.error);
+  switch (outcome.refusal) {
+    case Refusal::kFolder:
+      return "cannot write " + name + ": the folder " + outcome.folder +
+             " takes no new file: " + why;
+    case Refusal::kFolderAndFile:
+      return "cannot write " + name + ": the folder " + outcome.folder +
+             " takes no new file and the file itself may not be written: " + why;
+    case Refusal::kReadOnly: return name + " is read-only";
+    case Refusal::kNotAFile: return "cannot write " + name + ": it is not a file";
+    case Refusal::kRename: return "cannot replace " + name + ": " + why;
+    case Refusal::kWrite:
+    case Refusal::kNone: break;
+  }
+  return "cannot write " + name + ": " + why;
+}
+
+std::string Afterwards(LeftBehind left, std::string_view dosName) {
+  const std::string name(dosName);
+  if (left == LeftBehind::kPartial) {
+    return name + " may be incomplete now: check it before it is used.";
+  }
+  return name + " is as it was before this save; your changes are not in it.";
+}
+
+}  // namespace
+
 std::vector<std::string> ReadTextLines(Platform& platform, std::string_view dosName,
                                        std::size_t maxLines) {
   const ResolvedPath path = platform.paths().resolve(dosName);
   if (path.error != 0) throw RuntimeFailure(path.error, "cannot open " + std::string(dosName));
-  const int fd = ::open(path.native.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  const UniqueFd fd = OpenDataFile(platform.paths().calls(), path.native, O_RDONLY);
+  if (!fd) {
     throw RuntimeFailure(DosPaths::errorFromErrno(errno, path.native),
                          "cannot open " + std::string(dosName));
   }
-  std::vector<std::string> lines;
-  std::string current;
-  bool pending = false;  // bytes of a line not yet ended
+  LineCollector collector(maxLines);
   char buffer[8192];
-  bool done = false;
-  while (!done) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      throw RuntimeFailure(DosPaths::errorFromErrno(error, path.native), "cannot read file");
+  for (;;) {
+    const Transfer got = ReadFully(fd.get(), buffer, sizeof buffer);
+    if (got.error != 0) {
+      throw RuntimeFailure(DosPaths::errorFromErrno(got.error, path.native),
+                           "cannot read " + std::string(dosName));
     }
-    if (got == 0) break;
-    for (ssize_t i = 0; i < got; ++i) {
-      const char c = buffer[i];
-      if (c == '\n') {
-        if (!current.empty() && current.back() == '\r') current.pop_back();
-        lines.push_back(std::move(current));
-        current.clear();
-        pending = false;
-        if (maxLines != 0 && lines.size() >= maxLines) {
-          done = true;
-          break;
-        }
-      } else {
-        current.push_back(c);
-        pending = true;
-      }
-    }
+    if (!collector.take(std::string_view(buffer, got.done)) || got.done < sizeof buffer) break;
   }
-  ::close(fd);
-  if (pending && (maxLines == 0 || lines.size() < maxLines)) {
-    if (!current.empty() && current.back() == '\r') current.pop_back();
-    lines.push_back(std::move(current));
-  }
-  return lines;
+  return std::move(collector).lines();
 }
 
 WriteResult WriteTextLines(Platform& platform, std::string_view dosName,
                            const std::vector<std::string>& lines) {
   const ResolvedPath path = platform.paths().resolve(dosName);
   if (path.error != 0) {
-    return {false, path.error, "cannot reach " + std::string(dosName)};
+    return {false, path.error, "cannot reach " + std::string(dosName),
+            Afterwards(LeftBehind::kOld, dosName)};
   }
   std::string content;
   for (const std::string& line : lines) {
     content += line;
     content += "\r\n";
   }
-  // A settings file reached through a symbolic link is replaced where the link points, so
-  // the link stays; the new file takes the old one's permissions and, when we may, owner.
-  std::string target = path.native;
-  if (char* real = ::realpath(path.native.c_str(), nullptr)) {
-    target = real;
-    std::free(real);
-  }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  mode_t permissions = 0666 & ~mask;
-  struct stat old {};
-  const bool existed = ::stat(target.c_str(), &old) == 0;
-  if (existed) {
-    permissions = old.st_mode & 07777;
-    // A file nobody may write is read-only, as DOS's attribute made it: it is not replaced.
-    if ((old.st_mode & 0222) == 0) {
-      return {false, dos_error::kAccessDenied, std::string(dosName) + " is read-only"};
-    }
-  }
-
-  const std::string temporary = target + ".bw-new";
-  auto failure = [&](const char* what) {
-    const int error = errno;
-    WriteResult result{
-        false, DosPaths::errorFromErrno(error, temporary),
-        std::string(what) + " " + std::string(dosName) + ": " + std::strerror(error)};
-    return result;
-  };
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return failure("cannot write");
-  const Transfer written = WriteFully(fd, content.data(), content.size());
-  if (written.done < content.size()) {
-    // A write that took nothing yet gave no error is told as an I/O error.
-    errno = written.error != 0 ? written.error : EIO;
-    WriteResult result = failure("cannot write");
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    return result;
-  }
-  if (existed && ::geteuid() == 0) {
-    [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
-  }
-  if (::fchmod(fd, permissions) != 0 || ::fsync(fd) != 0) {
-    WriteResult result = failure("cannot write");
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    return result;
-  }
-  if (::close(fd) != 0) {
-    WriteResult result = failure("cannot write");
-    ::unlink(temporary.c_str());
-    return result;
-  }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    WriteResult result = failure("cannot replace");
-    ::unlink(temporary.c_str());
-    return result;
-  }
-  return {};
+  const ReplaceOutcome outcome =
+      ReplaceFile(platform.paths().calls(), path.native, ContentOf(content));
+  if (outcome.ok()) return {};
+  return {false, DosPaths::errorFromErrno(outcome.error, path.native),
+          FailureMessage(outcome, dosName), Afterwards(outcome.left, dosName)};
 }
 
 }  // namespace bellwort

@@ -1,6 +1,6 @@
-// Text settings files: read line by line (CR LF, a bare LF accepted too) and written whole
-// through a temporary file beside the target that is renamed over it, so a failed write
-// leaves the old file as it was.
+// Text settings files: read line by line (CR LF, a bare LF accepted too) up to the Ctrl-Z that
+// DOS editors put at the end, and written whole through the one replace of platform/, so a
+// failed write leaves the old file as it was.
 #pragma once
 
 #include <string>
@@ -11,6 +11,9 @@
 
 namespace bellwort {
 
+// The byte that ends a DOS text file wherever it stands; nothing after it is read.
+inline constexpr char kEndOfTextFile = 26;
+
 // Up to maxLines lines of the file (all when maxLines is 0); throws RuntimeFailure when the
 // file cannot be opened or read. A last line without its line end counts as a line.
 std::vector<std::string> ReadTextLines(Platform& platform, std::string_view dosName,
@@ -19,10 +22,11 @@ std::vector<std::string> ReadTextLines(Platform& platform, std::string_view dosN
 struct WriteResult {
   bool ok = true;
   int dosError = 0;
-  std::string message;  // what went wrong, for the user
+  std::string message;     // what went wrong, for the user
+  std::string afterwards;  // what the file holds now that the write failed
 };
 
-// Writes every line followed by CR LF. The new file keeps the old one's permissions.
+// Writes every line followed by CR LF. The file keeps its mode, owner, links and other names.
 WriteResult WriteTextLines(Platform& platform, std::string_view dosName,
                            const std::vector<std::string>& lines);
 

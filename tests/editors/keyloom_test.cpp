@@ -377,7 +377,7 @@ TEST_F(KeyloomTest, AFileItCannotUseIsLeftAlone) {
       {"a directory of that name", "MENU.DEF",
        [](FakePlatform& f) { std::filesystem::create_directory(f.root() / "MENU.DEF"); },
        " The Menu Definition File Cannot Be Read ",
-       " cannot read file: access denied (DOS error 5)."},
+       " cannot open MENU.DEF: access denied (DOS error 5)."},
       {"a drive that is not there", "Q:\\MENU.DEF", [](FakePlatform&) {},
        " The Menu Definition File Cannot Be Read ",
        " cannot open Q:\\MENU.DEF: invalid drive (DOS error 15)."},

@@ -1,6 +1,7 @@
 #include "toolkit/dos_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -15,10 +16,12 @@ using testing::FakePlatform;
 TEST(DosOpen, ErrorsCarryTheDosCodePlus256) {
   FakePlatform fake;
   std::filesystem::create_directory(fake.root() / "dir");
+  ASSERT_EQ(::mkfifo((fake.root() / "fifo").c_str(), 0600), 0);
   struct Case {
     const char* name;
     int error;
   } cases[] = {{"C:\\DIR\\NONE.DAT", 258},
+               {"C:\\FIFO", 261},  // refused at once, never waited for
                {"C:\\NODIR\\NONE.DAT", 259},
                {"Q:\\USERNET.DAT", 271},
                {"C:\\DIR", 261},

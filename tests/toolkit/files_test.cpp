@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "testkit/fake_platform.h"
@@ -91,16 +93,75 @@ TEST(TextFile, AReadOnlyFileIsNotReplaced) {
   EXPECT_EQ(fake.readFile("S.CFG"), "old\r\n");
 }
 
-TEST(TextFile, AFailedWriteLeavesTheOldFile) {
+// A DOS editor ends a text file with Ctrl-Z; nothing from it on is a line or part of one.
+TEST(TextFile, CtrlZEndsTheFileWhereverItStands) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"glued to the last line",
+       "one\r\nC:\\PCB\\PCBSTATS.DAT\x1a",
+       {"one", "C:\\PCB\\PCBSTATS.DAT"}},
+      {"on a line of its own", "one\r\ntwo\r\n\x1a", {"one", "two"}},
+      {"inside a line", "one\r\ntw\x1ao\r\nthree\r\n", {"one", "tw"}},
+      {"after a carriage return", "one\r\x1a\n", {"one"}},
+      {"absent", "one\r\ntwo", {"one", "two"}},
+      {"the first byte", "\x1aone\r\n", {}},
+  };
+  FakePlatform fake;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.writeFile("T.TXT", c.bytes);
+    EXPECT_EQ(ReadTextLines(fake.platform(), "C:\\T.TXT"), c.lines);
+    EXPECT_EQ(ReadTextLines(fake.platform(), "C:\\T.TXT", 5), c.lines);
+  }
+}
+
+TEST(TextFile, AFailedWriteSaysWhatRefusedAndWhatTheFileHolds) {
   FakePlatform fake;
   fake.writeFile("S.CFG", "old\r\n");
-  // A directory in the temporary file's place makes the write fail, even for root.
-  std::filesystem::create_directory(fake.root() / "S.CFG.bw-new");
-  fake.writeFile("S.CFG.bw-new/blocker", "");
-  const WriteResult result = WriteTextLines(fake.platform(), "C:\\S.CFG", {"new"});
-  EXPECT_FALSE(result.ok);
-  EXPECT_FALSE(result.message.empty());
+  fake.paths.calls().rename = [](const char*, const char*) {
+    errno = EXDEV;
+    return -1;
+  };
+  const WriteResult renamed = WriteTextLines(fake.platform(), "C:\\S.CFG", {"new"});
+  EXPECT_FALSE(renamed.ok);
+  EXPECT_EQ(renamed.message, "cannot replace C:\\S.CFG: " + std::string(std::strerror(EXDEV)));
+  EXPECT_EQ(renamed.afterwards,
+            "C:\\S.CFG is as it was before this save; your changes are not in it.");
   EXPECT_EQ(fake.readFile("S.CFG"), "old\r\n");
+
+  fake.paths.calls() = FileCalls();
+  fake.paths.calls().open = [](const char* path, int flags, mode_t mode) {
+    if ((flags & O_ACCMODE) != O_RDONLY) {
+      errno = EACCES;
+      return -1;
+    }
+    return FileCalls::SystemOpen(path, flags, mode);
+  };
+  const WriteResult refused = WriteTextLines(fake.platform(), "C:\\S.CFG", {"new"});
+  EXPECT_EQ(refused.dosError, 5);
+  EXPECT_EQ(
+      refused.message,
+      "cannot write C:\\S.CFG: the folder " + std::filesystem::canonical(fake.root()).string() +
+          " takes no new file and the file itself may not be written: " + std::strerror(EACCES));
+  EXPECT_EQ(fake.readFile("S.CFG"), "old\r\n");
+}
+
+TEST(TextFile, WhatIsNoFileCannotBeReadAndIsNamed) {
+  FakePlatform fake;
+  std::filesystem::create_directory(fake.root() / "DIR.CFG");
+  ASSERT_EQ(::mkfifo((fake.root() / "FIFO.CFG").c_str(), 0600), 0);
+  for (const char* name : {"C:\\DIR.CFG", "C:\\FIFO.CFG"}) {
+    try {
+      ReadTextLines(fake.platform(), name);
+      ADD_FAILURE() << name << " was read";
+    } catch (const RuntimeFailure& failure) {
+      EXPECT_EQ(failure.dosError(), 5);
+      EXPECT_EQ(std::string(failure.what()), std::string("cannot open ") + name);
+    }
+  }
 }
 
 }  // namespace

@@ -60,20 +60,6 @@ std::string printedDataLine(const SecurityLevel& level) {
   return blanks(9) + blanks(6) + s1 + gapAfter(s1) + s2 + gapAfter(s2) + s3;
 }
 
-// The file's lines up to a DOS end-of-file mark (CTRL Z), which DOS editors may leave after
-// the last line and which is no security level.
-std::vector<std::string> readSecurityLevelLines(Platform& platform, std::string_view fileName) {
-  std::vector<std::string> lines = ReadTextLines(platform, fileName);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::size_t mark = lines[i].find('\x1A');
-    if (mark == std::string::npos) continue;
-    lines[i].resize(mark);
-    lines.resize(mark == 0 ? i : i + 1);
-    break;
-  }
-  return lines;
-}
-
 void drawListScreen(Platform& platform) {
   VideoMemory& video = platform.video();
   ClearScreen(platform);
@@ -88,7 +74,7 @@ void drawListScreen(Platform& platform) {
 bool listSecurityLevels(Platform& platform, std::string_view fileName) {
   VideoMemory& video = platform.video();
   drawListScreen(platform);
-  const std::vector<std::string> lines = readSecurityLevelLines(platform, fileName);
+  const std::vector<std::string> lines = ReadTextLines(platform, fileName);
   int row = kFirstRow - 1;
   for (const std::string& line : lines) {
     ++row;
@@ -111,8 +97,7 @@ bool listSecurityLevels(Platform& platform, std::string_view fileName) {
 
 void printSecurityLevels(Platform& platform, std::string_view fileName) {
   PrintJob job(platform.printer(), "the printer did not take the security levels");
-  for (const std::string& line :
-       SecurityLevelPrintout(readSecurityLevelLines(platform, fileName))) {
+  for (const std::string& line : SecurityLevelPrintout(ReadTextLines(platform, fileName))) {
     job.line(line);
   }
 }

@@ -3,13 +3,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "monitor/viewers/printfil.h"
 #include "monitor/viewers/record_reader.h"
 #include "monitor/viewers/ssrch.h"
+#include "platform/file_replace.h"
 #include "toolkit/basic_rules.h"
 #include "toolkit/console.h"
 #include "toolkit/dos_file.h"
@@ -59,11 +59,8 @@ void makeTemporaryCopy(Platform& platform, const std::string& source) {
   }
   const ResolvedPath from = platform.paths().resolve(source);
   if (from.error != 0) return;
-  std::error_code failed;
-  std::filesystem::copy_file(from.native, copy, std::filesystem::copy_options::overwrite_existing,
-                             failed);
   // A copy cut short (a full disk) is not the log: as with COPY, nothing is left to print.
-  if (failed) ::unlink(copy.c_str());
+  CopyFile(platform.paths().calls(), from.native, copy);
 }
 
 void deleteTemporaryCopy(Platform& platform) {

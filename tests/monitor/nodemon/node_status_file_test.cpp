@@ -1,6 +1,7 @@
 #include "monitor/nodemon/node_status_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -158,6 +159,21 @@ TEST(NodeStatusFile, FollowsAFileReplacedUnderItsName) {
   EXPECT_TRUE(fake.fileExists("USERNET.DAT"));
   EXPECT_EQ(file.size(error), 0);
   EXPECT_EQ(error, 0);
+}
+
+// A FIFO put in the file's place would hang a reopen for good: it is refused at once.
+TEST(NodeStatusFile, AFifoInItsPlaceIsRefusedWithoutWaiting) {
+  FakePlatform fake;
+  fake.writeFile("USERNET.DAT", NodeRecord("A", "01", "BEFORE", "X"));
+  NodeStatusFile file(fake.platform(), "C:\\USERNET.DAT");
+  ASSERT_EQ(file.open(), 0);
+  std::filesystem::remove(fake.root() / "USERNET.DAT");
+  ASSERT_EQ(::mkfifo((fake.root() / "USERNET.DAT").c_str(), 0600), 0);
+  int error = 0;
+  file.size(error);
+  EXPECT_FALSE(file.reachable());
+  NodeStatusFile fresh(fake.platform(), "C:\\USERNET.DAT");
+  EXPECT_EQ(fresh.open(), 256 + 5);
 }
 
 TEST(NodeStatusFile, ProbeFailsWhenTheDirectoryIsGone) {
