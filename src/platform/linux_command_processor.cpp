@@ -197,7 +197,9 @@ class LinuxCommandProcessor : public CommandProcessor {
       ::signal(SIGQUIT, SIG_DFL);
       ::signal(SIGTERM, SIG_DFL);
       ::signal(SIGHUP, SIG_DFL);
+      // Ignored signals stay ignored across exec; the child gets the defaults back.
       ::signal(SIGPIPE, SIG_DFL);
+      ::signal(SIGXFSZ, SIG_DFL);
       ::execvp(argv[0], argv.data());
       const int error = errno;
       if (piped) [[maybe_unused]]

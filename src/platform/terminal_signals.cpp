@@ -6,13 +6,20 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <vector>
 
 namespace bellwort {
 
 namespace {
 
-constexpr std::array<int, 9> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                               SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+// Every signal whose default action ends the process, but for SIGPIPE and SIGXFSZ, which are
+// ignored so that a write to a closed pipe or past the file size limit fails and is reported
+// instead of ending the program. The real-time signals end it too; they are added at install.
+constexpr std::array kFixedEndingSignals = {
+    SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS,    SIGFPE,  SIGILL, SIGABRT, SIGUSR1,
+    SIGUSR2, SIGALRM, SIGSYS, SIGTRAP, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,  SIGPWR,  SIGSTKFLT};
+constexpr std::array kIgnoredSignals = {SIGPIPE, SIGXFSZ};
+constexpr int kMostSignals = 65;
 
 // Read by the handlers; written only with the signals' effects in mind (whole ints).
 int gFd = -1;
@@ -22,7 +29,8 @@ volatile sig_atomic_t gCursorRow = 1;
 volatile sig_atomic_t gCursorColumn = 1;
 int gResizePipe[2] = {-1, -1};
 volatile sig_atomic_t gContinued = 0;
-struct sigaction gPrevious[kEndingSignals.size()];
+struct sigaction gPrevious[kMostSignals];
+bool gHandled[kMostSignals] = {};
 struct sigaction gPreviousResize;
 struct sigaction gPreviousStop;
 struct sigaction gPreviousContinue;
@@ -124,6 +132,14 @@ void OnContinue(int) {
 
 }  // namespace
 
+std::vector<int> EndingSignals() {
+  std::vector<int> signals(kFixedEndingSignals.begin(), kFixedEndingSignals.end());
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < kMostSignals; ++signal) {
+    signals.push_back(signal);
+  }
+  return signals;
+}
+
 void InstallTerminalSignals(int fd, const termios& saved) {
   if (gInstalled) return;
   gFd = fd;
@@ -134,8 +150,19 @@ void InstallTerminalSignals(int fd, const termios& saved) {
   action.sa_handler = OnEndingSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-    ::sigaction(kEndingSignals[i], &action, &gPrevious[i]);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (const int signal : EndingSignals()) {
+    ::sigaction(signal, nullptr, &gPrevious[signal]);
+    // A signal ignored when the program started (nohup's SIGHUP) stays ignored.
+    if (gPrevious[signal].sa_handler == SIG_IGN) continue;
+    ::sigaction(signal, &action, nullptr);
+    gHandled[signal] = true;
+  }
+  for (const int signal : kIgnoredSignals) {
+    ::sigaction(signal, &ignore, &gPrevious[signal]);
+    gHandled[signal] = true;
   }
   struct sigaction resize {};
   resize.sa_handler = OnResize;
@@ -155,8 +182,9 @@ void InstallTerminalSignals(int fd, const termios& saved) {
 void RemoveTerminalSignals() {
   if (!gInstalled) return;
   gTaken = 0;
-  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-    ::sigaction(kEndingSignals[i], &gPrevious[i], nullptr);
+  for (int signal = 1; signal < kMostSignals; ++signal) {
+    if (gHandled[signal]) ::sigaction(signal, &gPrevious[signal], nullptr);
+    gHandled[signal] = false;
   }
   ::sigaction(SIGWINCH, &gPreviousResize, nullptr);
   ::sigaction(SIGTSTP, &gPreviousStop, nullptr);

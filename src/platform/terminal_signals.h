@@ -1,6 +1,9 @@
-// Gives the terminal back when a signal ends the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT)
-// or a crash does (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT): the handlers restore the modes and
-// the saved termios with async-signal-safe calls only, then let the signal take its course.
+// Gives the terminal back whenever a signal ends the program: every signal whose default
+// action ends a process (SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGALRM, the real-time signals,
+// ...) and a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT): the handlers restore the modes
+// and the saved termios with async-signal-safe calls only, then let the signal take its
+// course. SIGPIPE and SIGXFSZ are ignored, so that such a write fails with EPIPE or EFBIG and
+// is reported like any failed write.
 // SIGWINCH is turned into a byte on a self-pipe for the terminal's poll(). A stop (SIGTSTP)
 // gives the terminal back before the program stops, as an end does; the SIGCONT that follows
 // comes through the same pipe, so that the terminal takes raw mode again and draws everything.
@@ -8,8 +11,12 @@
 
 #include <termios.h>
 
+#include <vector>
+
 namespace bellwort {
 
+// The signals that end the program after the terminal is given back.
+std::vector<int> EndingSignals();
 // Installs the handlers for the terminal fd; saved is the termios to put back.
 void InstallTerminalSignals(int fd, const termios& saved);
 // Puts the previous handlers back.

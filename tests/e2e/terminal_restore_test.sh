@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Whatever ends the monitor (SIGINT, SIGTERM, SIGHUP, a crash), the terminal comes back as
-# the shell had it: cooked mode with echo, cursor shown, auto-wrap on, colours reset, and the
-# last screen still visible; the signal still ends the program. A bad setting never touches
-# the terminal at all.
+# Whatever signal ends the monitor (SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGALRM, a crash, ...),
+# the terminal comes back as the shell had it: cooked mode with echo, cursor shown, auto-wrap
+# on, colours reset, and the last screen still visible; the signal still ends the program.
+# SIGPIPE and SIGXFSZ end nothing. A bad setting never touches the terminal at all.
 source "$(dirname "$0")/lib.sh"
 bw_init
 
 python3 "$BW_SOURCE/demo/generate.py" --quiet "$BW_WORK/board"
-for signal in INT TERM HUP SEGV ABRT; do
+for signal in INT TERM HUP QUIT SEGV ABRT USR1 USR2 ALRM SYS TRAP VTALRM PROF XCPU IO PWR RTMIN; do
   rm -f "$BW_WORK/pid" "$BW_WORK/stty"
   bw_start "$BW_WORK/board/BELLWORT" \
     "sh -c 'echo \$\$ >\"$BW_WORK/pid\"; exec bellwort'; echo STATUS=\$?; stty -a >'$BW_WORK/stty'; sleep 600" \
@@ -29,6 +29,19 @@ for signal in INT TERM HUP SEGV ABRT; do
   [ "$(bw_sgr_at "$status_row" 1 10)" = "d;d" ] || bw_fail "SIG$signal: colours not reset"
   bw_kill
 done
+# A broken pipe and the file size limit are failed writes, not the end of the monitor.
+rm -f "$BW_WORK/pid"
+bw_start "$BW_WORK/board/BELLWORT" \
+  "sh -c 'echo \$\$ >\"$BW_WORK/pid\"; exec bellwort'; echo STATUS=\$?; sleep 600" \
+  BELLWORT_DRIVE_C="$BW_WORK/board" BELLWORT_SOUND=off
+bw_wait_text '[ Status Window ]' || bw_fail "the node monitor did not come up"
+kill -s PIPE "$(cat "$BW_WORK/pid")"
+kill -s XFSZ "$(cat "$BW_WORK/pid")"
+sleep 0.5
+bw_screen | grep -q 'STATUS=' && bw_fail "SIGPIPE or SIGXFSZ ended the monitor"
+bw_keys Escape
+bw_wait_text STATUS=0 || bw_fail "the monitor did not go on after SIGPIPE and SIGXFSZ"
+bw_kill
 # A bad setting is refused before the terminal is touched: the message and nothing else.
 bw_start "$BW_WORK/board/BELLWORT" "echo BEFORE; bellwort; echo STATUS=\$?; sleep 600" \
   BELLWORT_DRIVE_C="$BW_WORK/board" BELLWORT_ESC_MS=soon
