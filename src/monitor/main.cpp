@@ -4,6 +4,7 @@
 #include <string>
 
 #include "monitor/core/monitor_program.h"
+#include "platform/escaped_text.h"
 #include "platform/linux_platform.h"
 #include "platform/terminal_program.h"
 #include "toolkit/program_info.h"
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
     real->close();
     return status;
   } catch (const std::exception& failure) {
-    std::fprintf(stderr, "bellwort: %s\n", failure.what());
+    bellwort::ReportFailure("bellwort", failure.what());
   } catch (...) {
     std::fprintf(stderr, "bellwort: stopped by an unexpected failure\n");
   }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/dos_paths.h"
+#include "platform/escaped_text.h"
 #include "platform/linux_services.h"
 #include "platform/posix_io.h"
 
@@ -259,7 +260,7 @@ std::unique_ptr<Printer> MakePrinter(std::string_view setting) {
   }
   if (mode.rfind("cups:", 0) == 0) return std::make_unique<CupsPrinter>(mode.substr(5));
   if (!mode.empty() && mode[0] == '/') return std::make_unique<DevicePrinter>(mode);
-  throw std::invalid_argument("BELLWORT_PRINTER=" + mode +
+  throw std::invalid_argument("BELLWORT_PRINTER=" + EscapedText(mode) +
                               " is not one of auto, a device path, cups:QUEUE, cups:, file:PATH");
 }
 

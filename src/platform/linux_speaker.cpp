@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/dos_paths.h"
+#include "platform/escaped_text.h"
 #include "platform/linux_services.h"
 
 namespace bellwort {
@@ -215,7 +216,7 @@ std::unique_ptr<Speaker> MakeSpeaker(std::string_view setting, TerminalControl& 
   }
   if (mode != "auto" && mode != "off" && mode != "bell" && mode != "console" && mode != "pcspkr" &&
       mode != "alsa") {
-    throw std::invalid_argument("BELLWORT_SOUND=" + mode +
+    throw std::invalid_argument("BELLWORT_SOUND=" + EscapedText(mode) +
                                 " is not one of auto, pcspkr, console, alsa, bell, off, file:PATH");
   }
   if (mode == "off") return std::make_unique<SilentSpeaker>();

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/escaped_text.h"
 #include "platform/terminal_signals.h"
 
 namespace bellwort {
@@ -25,7 +26,7 @@ int EscWaitMilliseconds(const char* setting) {
                                                       [](char c) { return c >= '0' && c <= '9'; });
   const int value = digits ? std::stoi(text) : -1;
   if (value < 0 || value > 10000) {
-    throw std::invalid_argument("BELLWORT_ESC_MS=" + text +
+    throw std::invalid_argument("BELLWORT_ESC_MS=" + EscapedText(text) +
                                 " is not a number of milliseconds from 0 to 10000");
   }
   return value;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/escaped_text.h"
 #include "platform/linux_platform.h"
 
 namespace bellwort {
@@ -25,7 +26,7 @@ int RunOnTerminal(const char* name, const char* argv0,
     terminal->close();
     return status;
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s: %s\n", name, error.what());
+    ReportFailure(name, error.what());
   } catch (...) {
     std::fprintf(stderr, "%s: unexpected failure\n", name);
   }
