@@ -4,6 +4,7 @@
 #include <string>
 
 #include "monitor/core/monitor_program.h"
+#include "monitor/state/program_end.h"
 #include "platform/escaped_text.h"
 #include "platform/linux_platform.h"
 #include "platform/terminal_program.h"
@@ -15,7 +16,16 @@ int main(int argc, char** argv) {
       "The node monitor of a multi-node PCBoard board: the live node list, paging and\ncaller "
       "alerts, user records, caller logs and chat files, security levels, the\ncaller search list, "
       "the sysop menu and PCBoard's utilities. It reads\nBELLWORT.CFG from the current directory.",
-      "NODE-STATUS-FILE  replaces line 3 of BELLWORT.CFG (the name of USERNET.DAT)."};
+      "NODE-STATUS-FILE  replaces line 3 of BELLWORT.CFG (the name of USERNET.DAT).",
+      "  0  ended with ESC, or the node status file was empty\n"
+      "  1  could not run: a bad or unknown setting, no terminal, or a failure (the\n"
+      "     message is on standard error)\n"
+      "  2  BELLWORT.CFG could not be read (the configuration error screen)\n"
+      "  3  the node status file could not be opened (the result error screen)\n"
+      "  4  the node status file could no longer be reached (the lost-connection\n"
+      "     screen)\n"
+      "  128 + N  ended by signal N (the terminal is given back first): SIGHUP 129,\n"
+      "     SIGINT 130, SIGTERM 143\n"};
   if (auto status = bellwort::AnswerInfoRequest(info, argc, argv)) return *status;
   const std::string commandTail = bellwort::CommandTail(argc, argv);
   try {
@@ -29,5 +39,5 @@ int main(int argc, char** argv) {
   } catch (...) {
     std::fprintf(stderr, "bellwort: stopped by an unexpected failure\n");
   }
-  return 1;
+  return bellwort::exit_status::kCouldNotRun;
 }

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # bellwort in a directory without BELLWORT.CFG: the configuration error screen cell for cell
 # with its colours, the bell, and the terminal given back with the shell's next output on
-# row 6 under the screen, which stays visible.
+# row 6 under the screen, which stays visible, and exit status 2.
 source "$(dirname "$0")/lib.sh"
 bw_init
 
 mkdir "$BW_WORK/empty"
 bw_start "$BW_WORK/empty" \
-  "bellwort; echo PROMPT-HERE; stty -a >'$BW_WORK/stty'; sleep 600" \
+  "bellwort; echo PROMPT-HERE \$? ; stty -a >'$BW_WORK/stty'; sleep 600" \
   BELLWORT_SOUND="file:$BW_WORK/sound.log"
 bw_wait_text PROMPT-HERE || bw_fail "bellwort did not end"
 
@@ -27,7 +27,7 @@ bw_expect_at 2 1 "║${inside}║"
 bw_expect_at 3 1 "║     ${message}        ║"
 bw_expect_at 4 1 "║${inside}║"
 bw_expect_at 5 1 "╚${frame_row}╝"
-bw_expect_at 6 1 "PROMPT-HERE"
+bw_expect_at 6 1 "PROMPT-HERE 2 "
 
 # Attribute 14 (yellow on black) is SGR 93;40, 78 (yellow on red) 93;41, 15 (bright white)
 # 97;40, and the cleared inside is attribute 1 (blue on black) 34;40.

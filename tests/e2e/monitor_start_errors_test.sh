@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The node status file cannot be opened at the start: the result error screen with 258 for
 # a missing USERNET.DAT (which is not created), and 271 with its extra line for a drive that
-# is not mapped; each sounds the bell, leaves the cursor on row 15 and restores the terminal.
+# is not mapped; each sounds the bell, leaves the cursor on row 15, restores the terminal and ends with
+# status 3.
 source "$(dirname "$0")/monitor_tmux.sh"
 
 expect_error_screen() {  # expect_error_screen CODE
   wait_for "[ Bellwort Error ]"
-  wait_for_exit >/dev/null
+  local status
+  status=$(wait_for_exit)
+  [ "$status" = 3 ] || fail "the result error ended with status $status, not 3"
   expect_cells 1 31 "[ Bellwort Error ]"
   expect_cells 3 32 " Error Code # $1"
   [ "$(bw_text_at 13 1 1)" = "╚" ] || fail "the box does not end on row 13"

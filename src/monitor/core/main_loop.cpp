@@ -7,6 +7,7 @@
 #include "monitor/launcher/launcher.h"
 #include "monitor/lists/lists.h"
 #include "monitor/nodemon/node_monitor.h"
+#include "monitor/state/program_end.h"
 #include "monitor/state/reload.h"
 #include "monitor/users/user_statistics.h"
 #include "monitor/viewers/viewers.h"
@@ -82,7 +83,7 @@ std::optional<int> RunCommandForResult(Platform& platform, ProgramValues& values
   if (command == result::kShutdown) {
     ClearScreen(platform);
     platform.present();
-    return 0;
+    return exit_status::kEnded;
   }
   try {
     if (StartCommand(platform, values, command)) return std::nullopt;
@@ -91,7 +92,7 @@ std::optional<int> RunCommandForResult(Platform& platform, ProgramValues& values
     return std::nullopt;
   }
   ShowResultError(platform, values, command);
-  return 1;
+  return exit_status::kResultError;
 }
 
 int RunMainLoop(Platform& platform, ProgramValues& values) {

@@ -8,7 +8,7 @@ namespace bellwort {
 
 int RunMonitorProgram(Platform& platform, const std::string& commandTail) {
   ProgramValues values;
-  if (!StartMonitor(platform, commandTail, values)) return 1;
+  if (!StartMonitor(platform, commandTail, values)) return exit_status::kConfigurationError;
   try {
     return RunMainLoop(platform, values);
   } catch (const ProgramEnd& end) {

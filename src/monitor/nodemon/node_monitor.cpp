@@ -50,15 +50,15 @@ std::optional<int> ResultFor(Key key) {
 }
 
 // What the last screen drew is on the terminal before the program ends.
-[[noreturn]] void EndProgram(Platform& platform) {
+[[noreturn]] void EndProgram(Platform& platform, int exitStatus) {
   platform.present();
-  throw ProgramEnd{0};
+  throw ProgramEnd{exitStatus};
 }
 
 // The program ends with the screen cleared and nothing said.
 [[noreturn]] void EndOnEmptyFile(Platform& platform) {
   ClearScreen(platform);
-  EndProgram(platform);
+  EndProgram(platform, exit_status::kEnded);
 }
 
 // One run of the node monitor, from a successful open to its result.
@@ -130,7 +130,7 @@ class NodeMonitorRun {
   void refresh() {
     if (!file_.reachable()) {
       ShowLostConnection(platform_);
-      EndProgram(platform_);
+      EndProgram(platform_, exit_status::kLostConnection);
     }
     now_ = platform_.secondsSinceMidnight();
     const std::int64_t now = RoundHalfEven(now_);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "monitor/state/program_end.h"
 #include "testkit/fake_platform.h"
 #include "testkit/screen_assert.h"
 #include "testkit/text_files.h"
@@ -36,7 +37,7 @@ TEST(ResultError, Code258CellForCell) {
   FakePlatform fake;
   ProgramValues values;
   PrintAt(fake.video(), "left over", 0, 20, 1, 11);
-  EXPECT_EQ(RunCommandForResult(fake.platform(), values, 258), 1);
+  EXPECT_EQ(RunCommandForResult(fake.platform(), values, 258), exit_status::kResultError);
   const VideoMemory& video = fake.video();
   ExpectResultErrorFrame(video);
   EXPECT_TRUE(TextAt(video, 2, 2, std::string(78, ' '), 1));
@@ -53,7 +54,7 @@ TEST(ResultError, Code258CellForCell) {
 TEST(ResultError, Code271AddsTheHintAboutTheConfiguration) {
   FakePlatform fake;
   ProgramValues values;
-  EXPECT_EQ(RunCommandForResult(fake.platform(), values, 271), 1);
+  EXPECT_EQ(RunCommandForResult(fake.platform(), values, 271), exit_status::kResultError);
   const VideoMemory& video = fake.video();
   ExpectResultErrorFrame(video);
   EXPECT_TRUE(TextAt(video, 3, 32, " Error Code # 271", 11));
@@ -79,7 +80,8 @@ TEST(ResultError, AnyResultOutsideTheTable) {
   for (const Case& c : cases) {
     FakePlatform fake;
     ProgramValues values;
-    EXPECT_EQ(RunCommandForResult(fake.platform(), values, c.result), 1) << c.result;
+    EXPECT_EQ(RunCommandForResult(fake.platform(), values, c.result), exit_status::kResultError)
+        << c.result;
     EXPECT_TRUE(TextAt(fake.video(), 3, c.column, c.codeLine, 11))
         << c.result << "\n"
         << testing::ScreenDump(fake.video());

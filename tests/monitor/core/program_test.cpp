@@ -2,6 +2,8 @@
 // of its results and the ends of the program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "monitor/core/main_loop.h"
 #include "monitor/core/monitor_files.h"
 #include "monitor/core/monitor_program.h"
+#include "monitor/state/program_end.h"
 #include "testkit/fake_platform.h"
 #include "testkit/screen_assert.h"
 #include "toolkit/failure.h"
@@ -40,7 +43,7 @@ void WriteBoard(FakePlatform& fake, int nodes, const std::map<int, std::string>&
 
 TEST(MonitorProgram, UnreadableConfigurationEndsAtItsErrorScreen) {
   FakePlatform fake;
-  EXPECT_EQ(RunMonitorProgram(fake.platform(), ""), 1);
+  EXPECT_EQ(RunMonitorProgram(fake.platform(), ""), exit_status::kConfigurationError);
   EXPECT_TRUE(TextAt(fake.video(), 1, 27, "[ BELLWORT CONFIG ERROR ]", 78));
   EXPECT_EQ(fake.video().cursorRow(), 6);
 }
@@ -61,7 +64,7 @@ TEST(MonitorProgram, NodeStatusFileThatCannotBeOpenedEndsAtTheResultError) {
     fake.writeFile("BELLWORT.CFG", ConfigurationText({{3, c.line3}}));
     fake.writeFile("BELLWORT.CAL", CallerListText(10));
     fake.writeFile("PCB/USERS", "");
-    EXPECT_EQ(RunMonitorProgram(fake.platform(), ""), 1) << c.what;
+    EXPECT_EQ(RunMonitorProgram(fake.platform(), ""), exit_status::kResultError) << c.what;
     const VideoMemory& video = fake.video();
     EXPECT_TRUE(TextAt(video, 1, 31, "[ Bellwort Error ]", 78)) << c.what;
     EXPECT_TRUE(TextAt(video, 3, 32, c.codeLine, 11)) << c.what << "\n"
@@ -254,6 +257,42 @@ TEST(MonitorProgram, EmptyNodeStatusFileEndsTheProgram) {
   fake.keys.push(testing::Advance{3});
   EXPECT_EQ(RunMonitorProgram(fake.platform(), ""), 0);
   EXPECT_TRUE(testing::BlankFrom(fake.video(), 1, 1));
+}
+
+// Only the sysop's ESC and an empty node status file end with success; every other end has
+// its own status, so a script around the monitor can tell what happened.
+TEST(MonitorProgram, EveryEndHasItsOwnExitStatus) {
+  struct Case {
+    const char* what;
+    std::function<void(FakePlatform&)> play;
+    int status;
+  } cases[] = {
+      {"ESC", [](FakePlatform& fake) { fake.keys.push(keys::Escape); }, 0},
+      {"empty node status file",
+       [](FakePlatform& fake) {
+         fake.keys.push(Action{[&fake] { fake.writeFile("PCB/USERNET.DAT", ""); }});
+         fake.keys.push(testing::Advance{3});
+       },
+       0},
+      {"configuration error",
+       [](FakePlatform& fake) { std::filesystem::remove(fake.root() / "BELLWORT.CFG"); }, 2},
+      {"result error",
+       [](FakePlatform& fake) { std::filesystem::remove(fake.root() / "PCB/USERNET.DAT"); }, 3},
+      {"lost connection",
+       [](FakePlatform& fake) {
+         fake.keys.push(testing::Advance{0.5});
+         fake.keys.push(Action{[&fake] { std::filesystem::remove_all(fake.root() / "PCB"); }});
+         fake.keys.push(testing::Advance{0.5});
+       },
+       4},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fake;
+    WriteBoard(fake, 5);
+    c.play(fake);
+    EXPECT_EQ(RunMonitorProgram(fake.platform(), ""), c.status) << c.what;
+  }
+  EXPECT_EQ(exit_status::kCouldNotRun, 1);
 }
 
 }  // namespace

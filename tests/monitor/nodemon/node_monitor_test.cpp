@@ -285,7 +285,7 @@ TEST(NodeMonitorEnd, LostConnectionScreen) {
       rig.run();
       ADD_FAILURE() << "the monitor returned";
     } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.exitStatus, 0);
+      EXPECT_EQ(end.exitStatus, exit_status::kLostConnection);
     }
     const VideoMemory& video = rig.video();
     EXPECT_TRUE(TextAt(video, 3, 16, " Bellwort can no longer access the USERNET.DAT ", 15));
@@ -328,7 +328,7 @@ TEST(NodeMonitorEnd, EmptyFileEndsTheProgram) {
       rig.run();
       ADD_FAILURE() << "the monitor returned";
     } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.exitStatus, 0);
+      EXPECT_EQ(end.exitStatus, exit_status::kEnded);
     }
     EXPECT_EQ(WholeScreen(rig.video(), 25), std::string(25 * 80, ' '));
     EXPECT_EQ(rig.video().cursorRow(), 1);
