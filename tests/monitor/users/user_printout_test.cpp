@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "monitor/users/user_fixture.h"
@@ -84,7 +85,8 @@ TEST(UserPrintout, ReadyPrinterGetsThe52LinesThenTheScreenComesBack) {
 }
 
 TEST(UserPrintout, PrinterNotReadySendsNothing) {
-  for (std::uint8_t status : {0x10, 0x98, 0x00, 0xB0, 0xD0, 0x91}) {
+  for (const std::uint8_t status :
+       std::to_array<std::uint8_t>({0x10, 0x98, 0x00, 0xB0, 0xD0, 0x91})) {
     Board board(10);
     board.fake.printer.statusByte = status;
     board.press(keys::F(4));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <numeric>
 #include <optional>
@@ -125,7 +126,7 @@ TEST(PrintNodeFile, ChatFile) {
 }
 
 TEST(PrintNodeFile, PrinterNotReadyMakesNoCopy) {
-  for (std::uint8_t status : {0x00, 0x10, 0x30, 0xB0, 0xD0}) {
+  for (const std::uint8_t status : std::to_array<std::uint8_t>({0x00, 0x10, 0x30, 0xB0, 0xD0})) {
     SCOPED_TRACE(static_cast<int>(status));
     ViewerBoard board;
     board.writeLog(1, LogOf(1, 20));
