@@ -47,7 +47,7 @@ void NodeAlerts::check(int node) {
 
 void NodeAlerts::pagingCheck() {
   if (pagingNode_ == 0) pagingNode_ = 1;
-  const bool paging = StatusCode(table_.record(pagingNode_)) == "P";
+  const bool paging = table_.statusCode(pagingNode_) == "P";
   if (!paging) clearRequest_ = true;
   if (paging) {
     // A page the switch keeps quiet is announced once the switch is on again.
@@ -68,8 +68,8 @@ void NodeAlerts::showStandingPage() {
 }
 
 void NodeAlerts::showPagingMessage() {
-  const std::string message = CallerName(table_.record(pagingNode_)) + " is" +
-                              " Paging Sysop on node: " + NumberText(pagingNode_);
+  const std::string message =
+      table_.callerName(pagingNode_) + " is" + " Paging Sysop on node: " + NumberText(pagingNode_);
   StatusLine(platform_, values_, message, node_attr::kStatus);
 }
 
@@ -83,7 +83,7 @@ void NodeAlerts::givePagingAlert() {
 void NodeAlerts::callerCheck(int node) {
   // Every alert uses up a name (a list entry or the search name), so this ends.
   for (;;) {
-    const std::string caller = CallerName(table_.record(node));
+    const std::string caller = table_.callerName(node);
     std::string matchingName;
     bool found = false;
     if (values_.callerSearchSwitch != -1) {

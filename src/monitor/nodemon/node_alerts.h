@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "monitor/nodemon/node_selection.h"
-#include "monitor/nodemon/node_status_file.h"
+#include "monitor/nodemon/node_status_records.h"
 #include "monitor/state/program_values.h"
 #include "platform/platform.h"
 
@@ -24,6 +24,8 @@ class NodeAlerts {
   void check(int node);
   // The message of a page already announced, written again on a freshly drawn status window.
   void showStandingPage();
+  // Whether an announced page holds the status line.
+  bool pageStands() const { return announced_ && pagingNode_ != 0; }
 
  private:
   void pagingCheck();

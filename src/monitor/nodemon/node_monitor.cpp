@@ -22,6 +22,7 @@ constexpr std::uint32_t kMostReads = 9'999'999;
 constexpr int kSecondsPerDay = 86400;
 // The longest the loop sleeps between two looks at the file's reachability.
 constexpr int kLongestWaitMs = 100;
+constexpr int kClearedAttribute = 0;
 
 std::optional<int> ResultFor(Key key) {
   if (key == keys::Enter) return result::kNetworkMonitor;
@@ -64,15 +65,15 @@ std::optional<int> ResultFor(Key key) {
 // One run of the node monitor, from a successful open to its result.
 class NodeMonitorRun {
  public:
-  NodeMonitorRun(Platform& platform, ProgramValues& values, NodeStatusFile& file, int nodes,
-                 int rows)
+  NodeMonitorRun(Platform& platform, ProgramValues& values, NodeStatusFile& file,
+                 const NodeFileShape& shape, int rows)
       : platform_(platform),
         values_(values),
         file_(file),
-        layout_(LayoutFor(rows, nodes)),
-        table_(nodes),
+        layout_(LayoutFor(rows, shape.nodes)),
+        table_(shape),
         alerts_(platform, values, table_, selection_) {
-    selection_.nodes = nodes;
+    selection_.nodes = shape.nodes;
     selection_.window = layout_.window;
   }
 
@@ -163,19 +164,31 @@ class NodeMonitorRun {
     const int last = selection_.last;
     const int selectedBefore = selection_.selected;
     for (int node = first; node <= last; ++node) {
-      const std::string_view record = table_.record(node);
-      alerts_.noteStatusCode(node, StatusCode(record));
-      const std::string statusText = StatusText(record);
-      const std::string callerText = CallerText(record);
+      const NodeStatus status = table_.node(node);
+      alerts_.noteStatusCode(node, status.statusCode);
       alerts_.check(node);
-      DrawNodeLine(video, 3 + (node - first), NodeLineText(node, statusText, callerText),
+      DrawNodeLine(video, 3 + (node - first),
+                   NodeLineText(node, status.statusText, status.callerText),
                    node == selection_.selected);
     }
     if (layout_.scrollBar) DrawScrollBar(video, layout_, selection_.selected, selection_.nodes);
+    showActivity();
     // An alert that moved the selection while the lines were written leaves lines drawn for
     // the old one; they must be drawn again.
     const bool moved = selection_.selected != selectedBefore || selection_.first != first;
     drawnSelection_ = moved ? 0 : selection_.selected;
+  }
+
+  // The 15.x file tells what a node is at beyond its status letter: the selected node's
+  // operation and broadcast message stand on the status line while no page holds it (the
+  // paging check has just cleared it otherwise).
+  void showActivity() {
+    if (table_.shape().layout != NodeFileLayout::kPcboard15 || alerts_.pageStands()) return;
+    const NodeStatus status = table_.node(selection_.selected);
+    const std::string text = ActivityText(status.operation, status.message);
+    if (text.empty() && !activityShown_) return;
+    StatusLine(platform_, values_, text, text.empty() ? kClearedAttribute : attr::kBody);
+    activityShown_ = !text.empty();
   }
 
   // Until the next read falls due, but never so long that a lost file goes unnoticed.
@@ -189,8 +202,7 @@ class NodeMonitorRun {
   }
 
   int finish(int result) {
-    const std::string_view record = table_.record(selection_.selected);
-    if (result == -3) values_.callerNameForF10 = CallerName(record);
+    if (result == -3) values_.callerNameForF10 = table_.callerName(selection_.selected);
     values_.selectedNode = NumberText(selection_.selected);
     values_.lastResult = static_cast<std::int16_t>(result);
     return result;
@@ -210,6 +222,7 @@ class NodeMonitorRun {
   std::uint32_t reads_ = 0;  // Q
   bool frameDrawn_ = false;
   int drawnSelection_ = 0;  // D
+  bool activityShown_ = false;
 };
 
 }  // namespace
@@ -228,11 +241,11 @@ int RunNodeMonitor(Platform& platform, ProgramValues& values) {
     values.lastResult = static_cast<std::int16_t>(error);
     return error;
   }
-  const int nodes = NodeCountFor(size);
-  values.nodeCount = static_cast<std::int16_t>(nodes);
+  const NodeFileShape shape = file.shape(size);
+  values.nodeCount = static_cast<std::int16_t>(shape.nodes);
   // The node table needs at least one record.
-  if (nodes == 0) EndOnEmptyFile(platform);
-  NodeMonitorRun run(platform, values, file, nodes, rows);
+  if (shape.nodes == 0) EndOnEmptyFile(platform);
+  NodeMonitorRun run(platform, values, file, shape, rows);
   return run.run();
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "monitor/nodemon/node_colours.h"
-#include "monitor/nodemon/node_status_file.h"
+#include "monitor/nodemon/node_status_records.h"
 #include "toolkit/basic_rules.h"
 #include "toolkit/console.h"
 
@@ -100,6 +100,16 @@ void ShowReadsCounter(VideoMemory& video, const ColourTable& colours, std::uint3
     PrintAt(video, std::string(static_cast<std::size_t>(rest), ' '), 0, 2,
             kReadsColumn + static_cast<int>(text.size()), colours[1]);
   }
+}
+
+std::string ActivityText(std::string_view operation, std::string_view message) {
+  std::string text(operation);
+  if (!message.empty()) {
+    if (!text.empty()) text += "  ";
+    text += "Broadcast: ";
+    text += message;
+  }
+  return text;
 }
 
 std::string BlankFromNul(std::string text) {

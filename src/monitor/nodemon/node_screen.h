@@ -41,6 +41,10 @@ void DrawScrollBar(VideoMemory& video, const NodeScreenLayout& layout, int selec
 
 void ShowReadsCounter(VideoMemory& video, const ColourTable& colours, std::uint32_t reads);
 
+// What the status line tells of the selected node beside its line: the operation it is at
+// and the broadcast message it holds; empty when it has neither.
+std::string ActivityText(std::string_view operation, std::string_view message);
+
 // Text from its first NUL on turned into blanks: PrintAt stops at a NUL, which would leave
 // whatever the cells held before standing behind it.
 std::string BlankFromNul(std::string text);

@@ -1,5 +1,5 @@
-// Building USERNET.DAT boards for the node monitor's tests, and a rig that runs the monitor
-// on the test platform against one.
+// Building USERNET.DAT boards of either layout for the node monitor's tests, and a rig that
+// runs the monitor on the test platform against one.
 #pragma once
 
 #include <string>
@@ -45,6 +45,86 @@ inline std::string WithNode(std::string board, int node, const std::string& reco
   board.replace(static_cast<std::size_t>(node - 1) * 53, 53, record);
   return board;
 }
+
+// What a node shows, written in either layout: code is the 53-byte status code, and its first
+// byte the 15.x status letter (a blank when empty).
+struct NodeSpec {
+  std::string code;
+  bool up = true;
+  std::string name;
+  std::string city;
+  std::string operation;  // 15.x only
+  std::string message;    // 15.x only
+};
+
+inline std::string Record53(const NodeSpec& node) {
+  return NodeRecord(node.code, node.up ? "01" : "  ", node.name, node.city);
+}
+
+// A 15.x text field: the text, its NUL, then bytes a writer left behind, never to be shown.
+inline std::string NulEnded(std::string_view text, std::size_t width) {
+  std::string field(text.substr(0, width));
+  if (field.size() < width) field += '\0';
+  while (field.size() < width) field += static_cast<char>('#' + field.size() % 5);
+  return field;
+}
+
+inline void PutWord(std::string& bytes, std::size_t offset, unsigned value) {
+  bytes[offset] = static_cast<char>(value & 0xFF);
+  bytes[offset + 1] = static_cast<char>(value >> 8 & 0xFF);
+}
+
+// One 15.x record; bytes past the known 189 are filled with 'x'.
+inline std::string Record15(const NodeSpec& node, std::size_t sizeOfRec = 189) {
+  std::string record;
+  record += node.code.empty() ? ' ' : node.code[0];
+  record += '\0';    // no mail waiting
+  record += std::string(2, '\0');  // no pager
+  record += NulEnded(node.name, 26);
+  record += NulEnded(node.city, 25);
+  record += NulEnded(node.operation, 49);
+  record += NulEnded(node.message, 80);
+  record += '\0';                  // channel
+  record += std::string(4, '\0');  // last update
+  record.resize(sizeOfRec, 'x');
+  return record;
+}
+
+// A 15.x file: header, attention bits (clear), up bits, records.
+inline std::string Board15(const std::vector<NodeSpec>& nodes, std::size_t sizeOfRec = 189,
+                           unsigned version = 150) {
+  const std::size_t mapBytes = (nodes.size() + 7) / 8;
+  std::string bytes(6 + 2 * mapBytes, '\0');
+  PutWord(bytes, 0, version);
+  PutWord(bytes, 2, static_cast<unsigned>(nodes.size()));
+  PutWord(bytes, 4, static_cast<unsigned>(sizeOfRec));
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i].up) bytes[6 + mapBytes + i / 8] |= static_cast<char>(1 << (i % 8));
+  }
+  for (const NodeSpec& node : nodes) bytes += Record15(node, sizeOfRec);
+  return bytes;
+}
+
+inline std::string Board53(const std::vector<NodeSpec>& nodes) {
+  std::string bytes;
+  for (const NodeSpec& node : nodes) bytes += Record53(node);
+  return bytes;
+}
+
+// Idle nodes, every one running.
+inline std::vector<NodeSpec> IdleNodes(int count) {
+  return std::vector<NodeSpec>(static_cast<std::size_t>(count));
+}
+
+// The same board in each layout, for checks that must hold on both.
+struct Layout {
+  const char* name;
+  std::string (*write)(const std::vector<NodeSpec>&);
+};
+inline std::string WriteBoard15(const std::vector<NodeSpec>& nodes) {
+  return Board15(nodes);
+}
+inline const Layout kLayouts[] = {{"53-byte records", Board53}, {"15.x", WriteBoard15}};
 
 inline constexpr const char* kBoardFile = "USERNET.DAT";
 

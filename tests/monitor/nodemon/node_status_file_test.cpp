@@ -12,6 +12,7 @@ namespace bellwort {
 namespace {
 
 using testing::FakePlatform;
+using testing::nodemon::Board15;
 using testing::nodemon::NodeRecord;
 using testing::nodemon::Padded;
 
@@ -174,6 +175,42 @@ TEST(NodeStatusFile, AFifoInItsPlaceIsRefusedWithoutWaiting) {
   EXPECT_FALSE(file.reachable());
   NodeStatusFile fresh(fake.platform(), "C:\\USERNET.DAT");
   EXPECT_EQ(fresh.open(), 256 + 5);
+}
+
+TEST(NodeStatusFile, TheLayoutIsToldAgainWhenTheFileIsReplaced) {
+  FakePlatform fake;
+  const std::string plain = NodeRecord("A", "01", "PLAIN", "X") + NodeRecord("T", "01", "B", "Y");
+  fake.writeFile("USERNET.DAT", plain);
+  NodeStatusFile file(fake.platform(), "C:\\USERNET.DAT");
+  ASSERT_EQ(file.open(), 0);
+  int error = 0;
+  const std::int64_t size = file.size(error);
+  NodeTable table(file.shape(size));
+  ASSERT_EQ(table.shape().layout, NodeFileLayout::kRecords53);
+  EXPECT_EQ(file.read(table, size), 106);
+  EXPECT_EQ(table.node(1).callerName, "PLAIN");
+
+  // Written in place with a header: the same file, so the layout it started with holds.
+  const std::string board15 = Board15({{"P", true, "FIFTEEN", "Z", "", ""}, {}, {}});
+  fake.writeFile("USERNET.DAT", board15);
+  file.read(table, file.size(error));
+  EXPECT_EQ(table.shape().layout, NodeFileLayout::kRecords53);
+
+  // Renamed over the old one: read as 15.x, with the node count of the start.
+  fake.writeFile("NEW.DAT", board15);
+  std::filesystem::rename(fake.root() / "NEW.DAT", fake.root() / "USERNET.DAT");
+  file.read(table, file.size(error));
+  EXPECT_EQ(table.shape().layout, NodeFileLayout::kPcboard15);
+  EXPECT_EQ(table.count(), 2);
+  EXPECT_EQ(table.node(1).callerName, "FIFTEEN");
+  EXPECT_EQ(table.statusCode(1), "P");
+
+  // And back to 53-byte records, the shape read from the file's first bytes each time.
+  fake.writeFile("NEW.DAT", plain);
+  std::filesystem::rename(fake.root() / "NEW.DAT", fake.root() / "USERNET.DAT");
+  file.read(table, file.size(error));
+  EXPECT_EQ(table.shape().layout, NodeFileLayout::kRecords53);
+  EXPECT_EQ(table.node(2).statusText, Padded(" Transferring a File", 26));
 }
 
 TEST(NodeStatusFile, ProbeFailsWhenTheDirectoryIsGone) {
