@@ -19,6 +19,7 @@
 #include "platform/commands.h"
 #include "platform/linux_services.h"
 #include "platform/runtime_failure.h"
+#include "platform/unique_fd.h"
 
 namespace bellwort {
 
@@ -191,6 +192,8 @@ class LinuxCommandProcessor : public CommandProcessor {
     // The child reports a failed exec through a pipe that a successful exec closes.
     int report[2] = {-1, -1};
     const bool piped = ::pipe2(report, O_CLOEXEC) == 0;
+    UniqueFd reportReader(report[0]);
+    UniqueFd reportWriter(report[1]);
     const pid_t child = ::fork();
     if (child == 0) {
       ::signal(SIGINT, SIG_DFL);
@@ -203,19 +206,20 @@ class LinuxCommandProcessor : public CommandProcessor {
       ::execvp(argv[0], argv.data());
       const int error = errno;
       if (piped) [[maybe_unused]]
-        const ssize_t n = ::write(report[1], &error, sizeof error);
+        const ssize_t n = ::write(reportWriter.get(), &error, sizeof error);
       ::_exit(127);
     }
     int execError = child < 0 ? errno : 0;
     if (piped) {
-      ::close(report[1]);
+      reportWriter.reset();
       if (child > 0) {
         ssize_t got;
-        while ((got = ::read(report[0], &execError, sizeof execError)) < 0 && errno == EINTR) {
+        while ((got = ::read(reportReader.get(), &execError, sizeof execError)) < 0 &&
+               errno == EINTR) {
         }
         if (got != sizeof execError) execError = 0;
       }
-      ::close(report[0]);
+      reportReader.reset();
     }
     if (child > 0) {
       int status = 0;

@@ -21,6 +21,7 @@
 
 #include "platform/dos_paths.h"
 #include "platform/escaped_text.h"
+#include "platform/file_calls.h"
 #include "platform/linux_services.h"
 
 namespace bellwort {
@@ -72,11 +73,10 @@ class FileSpeaker : public Speaker {
  private:
   void append(const char* line) {
     // Opened for each line so the log can be read, moved or truncated while the program runs.
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return;
+    const UniqueFd fd = OpenDataFile(FileCalls(), path_, O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (!fd) return;
     const std::size_t length = std::char_traits<char>::length(line);
-    [[maybe_unused]] const ssize_t written = ::write(fd, line, length);
-    ::close(fd);
+    [[maybe_unused]] const ssize_t written = ::write(fd.get(), line, length);
   }
   std::string path_;
 };
@@ -84,8 +84,7 @@ class FileSpeaker : public Speaker {
 // The pcspkr driver's input device: EV_SND / SND_TONE with the frequency, 0 to stop.
 class PcSpeaker : public Speaker {
  public:
-  PcSpeaker(int fd, TerminalControl& terminal) : fd_(fd), terminal_(terminal) {}
-  ~PcSpeaker() override { ::close(fd_); }
+  PcSpeaker(UniqueFd fd, TerminalControl& terminal) : fd_(std::move(fd)), terminal_(terminal) {}
   void tone(int hertz, double ticks) override {
     send(hertz);
     sleepTicks(ticks);
@@ -93,26 +92,25 @@ class PcSpeaker : public Speaker {
   }
   void bell() override { terminal_.writeControl("\a"); }
 
-  static int openDevice() {
-    int fd = ::open("/dev/input/by-path/platform-pcspkr-event-spkr", O_WRONLY | O_CLOEXEC);
-    if (fd >= 0) return fd;
+  static UniqueFd openDevice() {
+    UniqueFd fd(::open("/dev/input/by-path/platform-pcspkr-event-spkr", O_WRONLY | O_CLOEXEC));
+    if (fd) return fd;
     DIR* dir = ::opendir("/dev/input");
-    if (dir == nullptr) return -1;
+    if (dir == nullptr) return fd;
     while (dirent* entry = ::readdir(dir)) {
       if (std::string(entry->d_name).rfind("event", 0) != 0) continue;
       const std::string path = std::string("/dev/input/") + entry->d_name;
-      fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-      if (fd < 0) continue;
+      fd.reset(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+      if (!fd) continue;
       unsigned long sounds = 0;
-      if (::ioctl(fd, EVIOCGBIT(EV_SND, sizeof sounds), &sounds) >= 0 &&
+      if (::ioctl(fd.get(), EVIOCGBIT(EV_SND, sizeof sounds), &sounds) >= 0 &&
           (sounds & (1UL << SND_TONE))) {
         ::closedir(dir);
         return fd;
       }
-      ::close(fd);
     }
     ::closedir(dir);
-    return -1;
+    return UniqueFd();
   }
 
  private:
@@ -121,9 +119,9 @@ class PcSpeaker : public Speaker {
     event.type = EV_SND;
     event.code = SND_TONE;
     event.value = hertz;
-    [[maybe_unused]] const ssize_t written = ::write(fd_, &event, sizeof event);
+    [[maybe_unused]] const ssize_t written = ::write(fd_.get(), &event, sizeof event);
   }
-  int fd_;
+  UniqueFd fd_;
   TerminalControl& terminal_;
 };
 
@@ -223,8 +221,9 @@ std::unique_ptr<Speaker> MakeSpeaker(std::string_view setting, TerminalControl& 
   if (mode == "bell") return std::make_unique<TerminalBellSpeaker>(terminal);
   if (mode == "console") return std::make_unique<ConsoleSpeaker>(terminal);
   if (mode == "pcspkr" || mode == "auto") {
-    const int fd = PcSpeaker::openDevice();
-    if (fd >= 0) return std::make_unique<PcSpeaker>(fd, terminal);
+    if (UniqueFd fd = PcSpeaker::openDevice()) {
+      return std::make_unique<PcSpeaker>(std::move(fd), terminal);
+    }
     if (mode == "pcspkr") return std::make_unique<TerminalBellSpeaker>(terminal);
   }
   if (mode == "auto" && isVirtualConsole(terminal.ttyDescriptor())) {

@@ -48,16 +48,11 @@ int OpenControllingTerminal() {
 LinuxTerminal::LinuxTerminal() : LinuxTerminal(OpenControllingTerminal()) {}
 
 LinuxTerminal::LinuxTerminal(int ttyDescriptor)
-    : fd_(ttyDescriptor), renderer_(Renderer::kMinimumColumns, Renderer::kMinimumRows) {
-  try {
-    escMs_ = EscWaitMilliseconds(std::getenv("BELLWORT_ESC_MS"));
-    if (::isatty(fd_) == 0 || ::tcgetattr(fd_, &saved_) != 0) {
-      throw std::runtime_error(std::string("it needs a terminal to run in (") +
-                               std::strerror(errno) + ")");
-    }
-  } catch (...) {
-    ::close(fd_);
-    throw;
+    : tty_(ttyDescriptor), renderer_(Renderer::kMinimumColumns, Renderer::kMinimumRows) {
+  escMs_ = EscWaitMilliseconds(std::getenv("BELLWORT_ESC_MS"));
+  if (::isatty(tty_.get()) == 0 || ::tcgetattr(tty_.get(), &saved_) != 0) {
+    throw std::runtime_error(std::string("it needs a terminal to run in (") + std::strerror(errno) +
+                             ")");
   }
   int columns = 0;
   int rows = 0;
@@ -71,12 +66,11 @@ LinuxTerminal::~LinuxTerminal() {
     release();
     RemoveTerminalSignals();
   }
-  if (fd_ >= 0) ::close(fd_);
 }
 
 void LinuxTerminal::readSize(int& columns, int& rows) const {
   winsize size{};
-  if (::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+  if (::ioctl(tty_.get(), TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
     columns = size.ws_col;
     rows = size.ws_row;
   } else {
@@ -97,21 +91,21 @@ void LinuxTerminal::enterRawMode() {
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   // Keys typed ahead stay in the buffer, as they did in the PC's keyboard buffer.
-  while (::tcsetattr(fd_, TCSADRAIN, &raw) != 0 && errno == EINTR) {
+  while (::tcsetattr(tty_.get(), TCSADRAIN, &raw) != 0 && errno == EINTR) {
   }
   raw_ = true;
 }
 
 void LinuxTerminal::leaveRawMode() {
   if (!raw_) return;
-  while (::tcsetattr(fd_, TCSADRAIN, &saved_) != 0 && errno == EINTR) {
+  while (::tcsetattr(tty_.get(), TCSADRAIN, &saved_) != 0 && errno == EINTR) {
   }
   raw_ = false;
 }
 
 void LinuxTerminal::start() {
   if (started_) return;
-  InstallTerminalSignals(fd_, saved_);
+  InstallTerminalSignals(tty_.get(), saved_);
   enterRawMode();
   started_ = true;
   SetRestoreCursor(cursorRow_, cursorColumn_);
@@ -142,13 +136,13 @@ void LinuxTerminal::finish(VideoMemory& memory) {
 
 void LinuxTerminal::writeAll(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    const ssize_t written = ::write(tty_.get(), bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
     } else if (written < 0 && errno == EINTR) {
       continue;
     } else if (written < 0 && errno == EAGAIN) {
-      pollfd out{fd_, POLLOUT, 0};
+      pollfd out{tty_.get(), POLLOUT, 0};
       ::poll(&out, 1, 100);
     } else {
       return;  // the terminal is gone; SIGHUP ends the program
@@ -204,12 +198,12 @@ void LinuxTerminal::present(VideoMemory& memory) {
 
 void LinuxTerminal::suspend() {
   if (!started_) return;
-  foreground_ = ::tcgetpgrp(fd_) == ::getpgrp();
+  foreground_ = ::tcgetpgrp(tty_.get()) == ::getpgrp();
   release();
 }
 
 void LinuxTerminal::takeForegroundBack() {
-  if (!foreground_ || ::tcgetpgrp(fd_) == ::getpgrp()) return;
+  if (!foreground_ || ::tcgetpgrp(tty_.get()) == ::getpgrp()) return;
   // A child that took the foreground (an interactive shell does) and ended without giving it
   // back, killed outright, say, would leave this program stopped at its next terminal call.
   sigset_t ttou;
@@ -217,7 +211,7 @@ void LinuxTerminal::takeForegroundBack() {
   sigemptyset(&ttou);
   sigaddset(&ttou, SIGTTOU);
   ::sigprocmask(SIG_BLOCK, &ttou, &previous);
-  ::tcsetpgrp(fd_, ::getpgrp());
+  ::tcsetpgrp(tty_.get(), ::getpgrp());
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
@@ -233,7 +227,7 @@ void LinuxTerminal::resume() {
 
 int LinuxTerminal::consoleShiftState() const {
   char request = 6;  // TIOCL_GETSHIFTSTATE; the answer comes back in the same byte
-  if (::ioctl(fd_, TIOCLINUX, &request) != 0) return -1;
+  if (::ioctl(tty_.get(), TIOCLINUX, &request) != 0) return -1;
   return static_cast<unsigned char>(request);
 }
 
@@ -248,7 +242,7 @@ bool LinuxTerminal::readInput() {
   char buffer[4096];
   bool gotAny = false;
   for (;;) {
-    const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+    const ssize_t got = ::read(tty_.get(), buffer, sizeof buffer);
     if (got > 0) {
       decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
       if (linuxConsole_) {
@@ -280,7 +274,7 @@ void LinuxTerminal::settleHeldInput() {
   // When the program was busy for longer than the wait, the rest of a held sequence may be
   // waiting on the terminal already: it is read before the sequence is given up as ESC, or
   // F1 would arrive as ESC (which ends the monitor), O and P.
-  pollfd input{fd_, POLLIN, 0};
+  pollfd input{tty_.get(), POLLIN, 0};
   if (::poll(&input, 1, 0) > 0 && (input.revents & POLLIN) != 0 && readInput()) return;
   decoder_.endOfInput();
 }
@@ -308,7 +302,7 @@ std::optional<Key> LinuxTerminal::wait(int timeoutMs) {
       sleepMs = sleepMs < 0 ? esc : std::min(sleepMs, esc);
     }
 
-    pollfd fds[2] = {{fd_, POLLIN, 0}, {ResizeDescriptor(), POLLIN, 0}};
+    pollfd fds[2] = {{tty_.get(), POLLIN, 0}, {ResizeDescriptor(), POLLIN, 0}};
     const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
     const int ready = ::poll(fds, count, sleepMs);
     // A terminal that can no longer be polled is gone; waiting on would spin.

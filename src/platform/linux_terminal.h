@@ -14,6 +14,7 @@
 #include "platform/linux_services.h"
 #include "platform/renderer.h"
 #include "platform/services.h"
+#include "platform/unique_fd.h"
 
 namespace bellwort {
 
@@ -43,7 +44,7 @@ class LinuxTerminal : public Display, public Keyboard, public TerminalControl {
   std::optional<Key> wait(int timeoutMs) override;
 
   void writeControl(std::string_view bytes) override;
-  int ttyDescriptor() const override { return fd_; }
+  int ttyDescriptor() const override { return tty_.get(); }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -68,7 +69,7 @@ class LinuxTerminal : public Display, public Keyboard, public TerminalControl {
   // The Linux console's shift state now, or -1 on any other terminal.
   int consoleShiftState() const;
 
-  int fd_ = -1;
+  UniqueFd tty_;
   termios saved_{};
   bool started_ = false;
   bool raw_ = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -50,6 +51,73 @@ TEST(RecordFile, FailuresThrow) {
   } catch (const RuntimeFailure& failure) {
     EXPECT_EQ(failure.dosError(), 3);
   }
+}
+
+// Read-write first, then write-only, then read-only: which access the file layer ends with
+// when the system refuses the others (as it does to anyone but root, so the refusals are put
+// in here), and what a file it may only write or only read then does.
+TEST(RecordFile, FallsBackFromReadWriteToWriteOnlyToReadOnly) {
+  struct Case {
+    const char* name;
+    std::vector<int> refused;  // access modes the system refuses
+    bool opens;
+    bool readable;
+  } cases[] = {
+      {"read-write granted", {}, true, true},
+      {"only writing granted", {O_RDWR, O_RDONLY}, true, false},
+      {"only reading granted", {O_RDWR, O_WRONLY}, true, true},
+      {"nothing granted", {O_RDWR, O_WRONLY, O_RDONLY}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform fake;
+    fake.writeFile("R.DAT", "abcdefgh");
+    std::vector<int> asked;
+    fake.paths.calls().open = [&](const char* path, int flags, mode_t mode) {
+      const int access = flags & O_ACCMODE;
+      asked.push_back(access);
+      if (std::find(c.refused.begin(), c.refused.end(), access) != c.refused.end()) {
+        errno = EACCES;
+        return -1;
+      }
+      return FileCalls::SystemOpen(path, flags, mode);
+    };
+    if (!c.opens) {
+      try {
+        RecordFile(fake.platform(), "C:\\R.DAT", 4);
+        ADD_FAILURE() << "opened";
+      } catch (const RuntimeFailure& failure) {
+        EXPECT_EQ(failure.dosError(), 5);
+      }
+      EXPECT_EQ(asked, (std::vector<int>{O_RDWR, O_WRONLY, O_RDONLY}));
+      continue;
+    }
+    RecordFile file(fake.platform(), "C:\\R.DAT", 4);
+    EXPECT_EQ(file.recordCount(), 2);
+    if (c.readable) {
+      EXPECT_EQ(file.read(2), "efgh");
+    } else {
+      EXPECT_THROW(file.read(1), RuntimeFailure);
+    }
+  }
+}
+
+// Any refusal but a lack of permission is the answer: no weaker access is tried.
+TEST(RecordFile, OnlyALackOfPermissionTriesAWeakerAccess) {
+  FakePlatform fake;
+  int opens = 0;
+  fake.paths.calls().open = [&](const char*, int, mode_t) {
+    ++opens;
+    errno = EMFILE;
+    return -1;
+  };
+  try {
+    RecordFile(fake.platform(), "C:\\R.DAT", 4);
+    ADD_FAILURE() << "opened";
+  } catch (const RuntimeFailure& failure) {
+    EXPECT_EQ(failure.dosError(), 4);
+  }
+  EXPECT_EQ(opens, 1);
 }
 
 TEST(TextFile, ReadsCrLfAndBareLfAndAnUnendedLastLine) {
