@@ -1,0 +1,79 @@
+#include "platform/headless_platform.h"
+
+#include "platform/linux_clock.h"
+
+namespace bellwort {
+
+namespace {
+
+// Nothing is shown: the video memory is the program's own scratch space.
+class NoDisplay : public Display {
+ public:
+  int rows() const override { return 25; }
+  void present(VideoMemory& memory) override { memory.clearWritten(); }
+  void suspend() override {}
+  void resume() override {}
+};
+
+// No key ever arrives; a wait with a limit passes its time, one without returns at once
+// instead of blocking the service for ever.
+class NoKeyboard : public Keyboard {
+ public:
+  explicit NoKeyboard(Clock& clock) : clock_(clock) {}
+  std::optional<Key> poll() override { return std::nullopt; }
+  std::optional<Key> wait(int timeoutMs) override {
+    if (timeoutMs > 0) clock_.sleep(timeoutMs / 1000.0);
+    return std::nullopt;
+  }
+
+ private:
+  Clock& clock_;
+};
+
+class NoSpeaker : public Speaker {
+ public:
+  void tone(int, double) override {}
+  void bell() override {}
+};
+
+class NoPrinter : public Printer {
+ public:
+  // I/O error, not selected: the BIOS answer for a port without a printer.
+  std::uint8_t status() override { return 0x08; }
+  int write(std::span<const std::uint8_t>) override { return 21; }  // not ready
+  void endJob() override {}
+};
+
+// A service starts no programs.
+class NoCommandProcessor : public CommandProcessor {
+ public:
+  void run(std::string_view) override {}
+  void shell() override {}
+};
+
+class RealHeadlessPlatform : public HeadlessPlatform {
+ public:
+  RealHeadlessPlatform()
+      : keyboard_(clock_),
+        paths_(DosPaths::fromEnvironment()),
+        platform_(Services{display_, keyboard_, clock_, speaker_, printer_, commands_, paths_}) {}
+  Platform& platform() override { return platform_; }
+
+ private:
+  LinuxClock clock_;
+  NoDisplay display_;
+  NoKeyboard keyboard_;
+  NoSpeaker speaker_;
+  NoPrinter printer_;
+  NoCommandProcessor commands_;
+  DosPaths paths_;
+  Platform platform_;
+};
+
+}  // namespace
+
+std::unique_ptr<HeadlessPlatform> HeadlessPlatform::open() {
+  return std::make_unique<RealHeadlessPlatform>();
+}
+
+}  // namespace bellwort

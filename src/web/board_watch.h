@@ -1,0 +1,56 @@
+// Follows the board for the web view: reads the node status file (read-only, shared, never
+// created) and the caller search list on each call, and tells which nodes changed since the
+// last read. It writes no file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "monitor/nodemon/node_status_file.h"
+#include "platform/platform.h"
+#include "web/board_view.h"
+
+namespace bellwort {
+
+struct BoardChange {
+  bool whole = false;               // the node count, the layout or the readability changed
+  std::vector<int> nodes;           // otherwise the nodes whose view changed, in order
+  std::vector<std::string> events;  // what to log, one line each
+  bool any() const { return whole || !nodes.empty(); }
+};
+
+class BoardWatch {
+ public:
+  // nodeStatusFile is configuration line 3; callerSearchList is line 8 (a line of 3
+  // characters or fewer means no list, as in the monitor).
+  BoardWatch(Platform& platform, std::string nodeStatusFile, std::string callerSearchList);
+  ~BoardWatch();
+
+  // Opens the node status file; 0, or 256 + the DOS error code.
+  int open();
+  // Reads the board; now is the time of the read in seconds since the epoch.
+  BoardChange read(std::int64_t now);
+
+  const BoardView& view() const { return view_; }
+  const std::string& nodeStatusFile() const { return nodeStatusFile_; }
+
+ private:
+  // Reads the caller search list again when its file changed; true when the names changed.
+  bool refreshWatchList(std::vector<std::string>& events);
+  // Why the file cannot be reached under its name now, or empty when it can.
+  std::string reachability() const;
+
+  Platform& platform_;
+  std::string nodeStatusFile_;
+  std::string callerSearchList_;
+  std::unique_ptr<NodeStatusFile> file_;
+  std::unique_ptr<NodeTable> table_;
+  std::string lastBytes_;
+  WatchList watchList_;
+  std::string watchListStamp_;
+  BoardView view_;
+};
+
+}  // namespace bellwort

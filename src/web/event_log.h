@@ -1,0 +1,12 @@
+// The log of bellwort-web: one line per event on standard error, with the local time, written
+// in one call so that lines never mix. Texts from the board arrive as UTF-8 glyphs already;
+// any control byte left is shown as a question mark.
+#pragma once
+
+#include <string_view>
+
+namespace bellwort {
+
+void LogEvent(std::string_view line);
+
+}  // namespace bellwort

@@ -1,0 +1,186 @@
+#include "web/web_options.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <charconv>
+#include <cstring>
+
+namespace bellwort {
+
+namespace {
+
+std::optional<int> WholeNumber(const std::string& text, int low, int high) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [rest, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || rest != end || text.empty() || value < low || value > high) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
+const char* const kWebHelp =
+    "Usage: bellwort-web [--listen ADDRESS:PORT] [--token-file FILE] [--max-live N]\n"
+    "                    [--max-requests N]\n"
+    "\n"
+    "A read-only web view of the board's nodes that a browser keeps live: the node\n"
+    "list as the node monitor shows it, the reads counter and time, and a banner\n"
+    "while a node pages the sysop or a caller on the caller search list is on. Start\n"
+    "it in the Bellwort directory: it reads BELLWORT.CFG there (line 3, the node\n"
+    "status file; line 8, the caller search list) and never writes a file. It reads\n"
+    "the node status file every second and logs each event to standard error, one\n"
+    "line each.\n"
+    "\n"
+    "  GET /            the page (phone and desktop), live through /events\n"
+    "  GET /api/nodes   the same as JSON, for scripts\n"
+    "  GET /events      the live event stream (Server-Sent Events)\n"
+    "\n"
+    "Options:\n"
+    "  --listen ADDRESS:PORT  where to listen (default 127.0.0.1:8080); ADDRESS is\n"
+    "                         an IPv4 address, an IPv6 address in brackets such as\n"
+    "                         [::1], or localhost; PORT 0 takes any free port. Any\n"
+    "                         address but loopback needs --token-file\n"
+    "  --token-file FILE      requests must bring the token on the first line of\n"
+    "                         FILE (16 or more letters, digits or - . _ ~ + / =),\n"
+    "                         as \"Authorization: Bearer TOKEN\" or through the login\n"
+    "                         page, which sets a cookie; FILE must be readable by\n"
+    "                         its owner only (chmod 600)\n"
+    "  --max-live N           live connections held at once, 1 to 10000 (default\n"
+    "                         32); one more is answered 503\n"
+    "  --max-requests N       requests a minute from one address, 1 to 1000000\n"
+    "                         (default 600); more are answered 429\n"
+    "  --help                 this text\n"
+    "  --version              the version\n"
+    "\n"
+    "Environment:\n"
+    "  BELLWORT_DRIVE_X=DIR   DOS drive X: is the host directory DIR (one per drive\n"
+    "                         letter); names in BELLWORT.CFG like\n"
+    "                         C:\\PCB\\MAIN\\USERNET.DAT are found there, each part\n"
+    "                         matched without regard to case\n"
+    "\n"
+    "Exit status: 0 when stopped by SIGINT or SIGTERM, 1 when the board cannot be\n"
+    "read or the address cannot be listened on, 2 for a wrong command line or a\n"
+    "refused token file.\n";
+
+bool ListenAddress::loopback() const {
+  if (address.ss_family == AF_INET) {
+    const auto* v4 = reinterpret_cast<const sockaddr_in*>(&address);
+    return (ntohl(v4->sin_addr.s_addr) >> 24) == 127;
+  }
+  if (address.ss_family == AF_INET6) {
+    const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&address);
+    if (IN6_IS_ADDR_LOOPBACK(&v6->sin6_addr)) return true;
+    return IN6_IS_ADDR_V4MAPPED(&v6->sin6_addr) && v6->sin6_addr.s6_addr[12] == 127;
+  }
+  return false;
+}
+
+std::optional<ListenAddress> ParseListenAddress(const std::string& text) {
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string::npos) return std::nullopt;
+  std::string host = text.substr(0, colon);
+  const auto port = WholeNumber(text.substr(colon + 1), 0, 65535);
+  if (!port) return std::nullopt;
+  ListenAddress result;
+  result.text = text;
+  if (host == "localhost") host = "127.0.0.1";
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+    sockaddr_in6 v6{};
+    v6.sin6_family = AF_INET6;
+    v6.sin6_port = htons(static_cast<std::uint16_t>(*port));
+    if (::inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), &v6.sin6_addr) != 1) {
+      return std::nullopt;
+    }
+    std::memcpy(&result.address, &v6, sizeof v6);
+    result.length = sizeof v6;
+    return result;
+  }
+  sockaddr_in v4{};
+  v4.sin_family = AF_INET;
+  v4.sin_port = htons(static_cast<std::uint16_t>(*port));
+  if (::inet_pton(AF_INET, host.c_str(), &v4.sin_addr) != 1) return std::nullopt;
+  std::memcpy(&result.address, &v4, sizeof v4);
+  result.length = sizeof v4;
+  return result;
+}
+
+std::string SocketAddressText(const sockaddr* address, bool withPort) {
+  char text[INET6_ADDRSTRLEN] = "?";
+  if (address == nullptr) return "?";
+  if (address->sa_family == AF_INET) {
+    const auto* v4 = reinterpret_cast<const sockaddr_in*>(address);
+    ::inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
+    return withPort ? std::string(text) + ':' + std::to_string(ntohs(v4->sin_port)) : text;
+  }
+  if (address->sa_family == AF_INET6) {
+    const auto* v6 = reinterpret_cast<const sockaddr_in6*>(address);
+    ::inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+    return withPort ? '[' + std::string(text) + "]:" + std::to_string(ntohs(v6->sin6_port)) : text;
+  }
+  return "?";
+}
+
+ParsedOptions ParseWebOptions(const std::vector<std::string>& arguments) {
+  ParsedOptions parsed;
+  WebOptions& options = parsed.options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    std::string name = argument;
+    std::optional<std::string> value;
+    if (argument.rfind("--", 0) == 0 && argument.find('=') != std::string::npos) {
+      name = argument.substr(0, argument.find('='));
+      value = argument.substr(argument.find('=') + 1);
+    }
+    if (name == "--help" || name == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (name == "--version") {
+      options.version = true;
+      continue;
+    }
+    const bool takesValue = name == "--listen" || name == "--token-file" || name == "--max-live" ||
+                            name == "--max-requests";
+    if (!takesValue) {
+      parsed.error = "unknown argument " + argument;
+      return parsed;
+    }
+    if (!value) {
+      if (i + 1 >= arguments.size()) {
+        parsed.error = name + " needs a value";
+        return parsed;
+      }
+      value = arguments[++i];
+    }
+    if (name == "--listen") {
+      if (!ParseListenAddress(*value)) {
+        parsed.error =
+            "--listen " + *value + ": not ADDRESS:PORT (for example 127.0.0.1:8080 or [::1]:8080)";
+        return parsed;
+      }
+      options.listen = *value;
+    } else if (name == "--token-file") {
+      options.tokenFile = *value;
+    } else if (name == "--max-live") {
+      const auto number = WholeNumber(*value, 1, 10000);
+      if (!number) {
+        parsed.error = "--max-live " + *value + ": not a number from 1 to 10000";
+        return parsed;
+      }
+      options.maxLive = *number;
+    } else {
+      const auto number = WholeNumber(*value, 1, 1000000);
+      if (!number) {
+        parsed.error = "--max-requests " + *value + ": not a number from 1 to 1000000";
+        return parsed;
+      }
+      options.maxRequests = *number;
+    }
+  }
+  return parsed;
+}
+
+}  // namespace bellwort

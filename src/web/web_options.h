@@ -1,0 +1,46 @@
+// The command line of bellwort-web: where it listens, the token file, the limits, and the
+// text of --help.
+#pragma once
+
+#include <sys/socket.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bellwort {
+
+struct ListenAddress {
+  sockaddr_storage address{};
+  socklen_t length = 0;
+  std::string text;  // as typed, e.g. 127.0.0.1:8080 or [::1]:8080
+  bool loopback() const;
+};
+
+// ADDRESS:PORT with an IPv4 address, an IPv6 address in brackets or "localhost"; PORT 0 asks
+// for any free port.
+std::optional<ListenAddress> ParseListenAddress(const std::string& text);
+
+// The address of a socket as text (IPv4 dotted, IPv6 in brackets) with its port.
+std::string SocketAddressText(const sockaddr* address, bool withPort);
+
+struct WebOptions {
+  std::string listen = "127.0.0.1:8080";
+  std::string tokenFile;
+  int maxLive = 32;       // live event streams held at once
+  int maxRequests = 600;  // requests per minute from one address
+  bool help = false;
+  bool version = false;
+};
+
+struct ParsedOptions {
+  WebOptions options;
+  std::string error;  // set when the command line is wrong
+};
+
+ParsedOptions ParseWebOptions(const std::vector<std::string>& arguments);
+
+// The whole text of --help.
+extern const char* const kWebHelp;
+
+}  // namespace bellwort

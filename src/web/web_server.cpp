@@ -1,0 +1,456 @@
+#include "web/web_server.h"
+
+#include <microhttpd.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <initializer_list>
+#include <utility>
+
+#include "web/access_token.h"
+#include "web/event_log.h"
+#include "web/html_page.h"
+#include "web/json.h"
+#include "web/web_assets.h"
+
+namespace bellwort {
+
+namespace {
+
+// The request line and headers of one request must fit here; larger ones are refused by the
+// library (431 or 413) before any handler sees them.
+constexpr std::size_t kConnectionMemory = 16 * 1024;
+constexpr std::size_t kMostBody = 1024;
+// A stream whose client reads slower than the board changes is ended past this; the browser
+// then reconnects and starts again from the whole board.
+constexpr std::size_t kMostPending = 256 * 1024;
+constexpr std::size_t kStreamBlock = 4096;
+constexpr unsigned kIdleSeconds = 30;
+// Room beside the live streams for page loads and API calls.
+constexpr int kOtherConnections = 16;
+constexpr int kFailedLoginLimit = 10;
+constexpr std::int64_t kFailedLoginWindow = 600;
+constexpr std::uint64_t kSecondsPerMinute = 60;
+
+constexpr const char* kPolicy =
+    "default-src 'none'; script-src 'self'; style-src 'self'; connect-src 'self'; "
+    "img-src 'self'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'";
+
+std::int64_t Now() {
+  return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+std::string Header(MHD_Connection* connection, const char* name) {
+  const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
+  return value != nullptr ? value : "";
+}
+
+std::string ClientAddress(MHD_Connection* connection) {
+  const MHD_ConnectionInfo* info =
+      MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+  return info != nullptr ? SocketAddressText(info->client_addr, false) : "?";
+}
+
+using HeaderList = std::initializer_list<std::pair<const char*, std::string>>;
+
+void AddHeaders(MHD_Response* response, std::string_view contentType, HeaderList extra) {
+  MHD_add_response_header(response, "Content-Type", std::string(contentType).c_str());
+  MHD_add_response_header(response, "Content-Security-Policy", kPolicy);
+  MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
+  MHD_add_response_header(response, "X-Frame-Options", "DENY");
+  MHD_add_response_header(response, "Referrer-Policy", "no-referrer");
+  MHD_add_response_header(response, "Cache-Control", "no-store");
+  for (const auto& [name, value] : extra) MHD_add_response_header(response, name, value.c_str());
+}
+
+std::string ErrorJson(std::string_view text) {
+  return "{\"error\":" + JsonString(text) + "}";
+}
+
+}  // namespace
+
+struct WebServer::Request {
+  std::string method;
+  std::string url;
+  std::string client;
+  std::string body;
+  bool bodyTooLarge = false;
+  unsigned status = 0;
+};
+
+struct WebServer::Stream {
+  WebServer* server = nullptr;
+  MHD_Connection* connection = nullptr;
+  std::uint64_t id = 0;
+  std::string client;
+  std::string pending;
+  bool suspended = false;
+  bool ending = false;
+};
+
+std::string EventMessage(std::string_view event, std::uint64_t id, std::string_view data) {
+  std::string message = "id: " + std::to_string(id) + "\nevent: ";
+  message += event;
+  message += "\ndata: ";
+  message += data;
+  message += "\n\n";
+  return message;
+}
+
+// The entry points that libmicrohttpd calls, in its own types.
+struct ServerCallbacks {
+  static bool Respond(MHD_Connection* connection, WebServer::Request& request, unsigned status,
+                      std::string_view contentType, std::string_view body, HeaderList extra = {}) {
+    MHD_Response* response = MHD_create_response_from_buffer(
+        body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
+    if (response == nullptr) return false;
+    AddHeaders(response, contentType, extra);
+    request.status = status;
+    const MHD_Result queued = MHD_queue_response(connection, status, response);
+    MHD_destroy_response(response);
+    return queued == MHD_YES;
+  }
+
+  static MHD_Result Answer(void* self, MHD_Connection* connection, const char* url,
+                           const char* method, const char* /*version*/, const char* uploadData,
+                           std::size_t* uploadSize, void** state) {
+    auto& server = *static_cast<WebServer*>(self);
+    if (*state == nullptr) {
+      auto request = std::make_unique<WebServer::Request>();
+      request->method = method;
+      request->url = url;
+      request->client = ClientAddress(connection);
+      WebServer::Request& held = *request;
+      *state = request.release();
+      if (!server.requests_.take(held.client, Now())) {
+        return Respond(connection, held, MHD_HTTP_TOO_MANY_REQUESTS, "text/plain; charset=utf-8",
+                       "Too many requests from this address; try again in a minute.\n",
+                       {{"Retry-After", "60"}})
+                   ? MHD_YES
+                   : MHD_NO;
+      }
+      const std::string length = Header(connection, "Content-Length");
+      std::size_t declared = 0;
+      const auto parsed = std::from_chars(length.data(), length.data() + length.size(), declared);
+      if (!length.empty() && (parsed.ec != std::errc() || declared > kMostBody)) {
+        return Respond(connection, held, MHD_HTTP_CONTENT_TOO_LARGE, "text/plain; charset=utf-8",
+                       "The request body is too large.\n")
+                   ? MHD_YES
+                   : MHD_NO;
+      }
+      return MHD_YES;
+    }
+    auto& request = *static_cast<WebServer::Request*>(*state);
+    if (*uploadSize > 0) {
+      if (request.body.size() + *uploadSize > kMostBody) return MHD_NO;
+      request.body.append(uploadData, *uploadSize);
+      *uploadSize = 0;
+      return MHD_YES;
+    }
+    if (request.status != 0) return MHD_YES;  // answered on the first call
+    return server.answer(connection, request) ? MHD_YES : MHD_NO;
+  }
+
+  static void Completed(void* /*self*/, MHD_Connection* /*connection*/, void** state,
+                        MHD_RequestTerminationCode code) {
+    std::unique_ptr<WebServer::Request> request(static_cast<WebServer::Request*>(*state));
+    *state = nullptr;
+    if (!request) return;
+    std::string line = request->method + ' ' + request->url + ' ';
+    line += request->status != 0 ? std::to_string(request->status) : "-";
+    line += " from " + request->client;
+    if (code != MHD_REQUEST_TERMINATED_COMPLETED_OK) line += " (connection closed early)";
+    LogEvent(line);
+  }
+
+  static ssize_t StreamRead(void* cls, std::uint64_t /*position*/, char* buffer, std::size_t most) {
+    auto& stream = *static_cast<WebServer::Stream*>(cls);
+    if (!stream.pending.empty()) {
+      const std::size_t count = std::min(most, stream.pending.size());
+      std::memcpy(buffer, stream.pending.data(), count);
+      stream.pending.erase(0, count);
+      return static_cast<ssize_t>(count);
+    }
+    if (stream.ending) return MHD_CONTENT_READER_END_OF_STREAM;
+    // Nothing to send: the connection rests until the board changes.
+    MHD_suspend_connection(stream.connection);
+    stream.suspended = true;
+    return 0;
+  }
+
+  static void StreamFree(void* cls) {
+    auto& stream = *static_cast<WebServer::Stream*>(cls);
+    stream.server->streamGone(stream);
+  }
+
+  static void Log(void* /*self*/, const char* format, va_list arguments) {
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    std::string line = text;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    LogEvent("http: " + line);
+  }
+};
+
+WebServer::WebServer(ServerSettings settings, const BoardWatch& board)
+    : settings_(std::move(settings)),
+      board_(board),
+      requests_(settings_.maxRequests, static_cast<std::int64_t>(kSecondsPerMinute)),
+      failedLogins_(kFailedLoginLimit, kFailedLoginWindow) {}
+
+WebServer::~WebServer() {
+  stop();
+}
+
+std::string WebServer::start() {
+  const ListenAddress& listen = settings_.listen;
+  const int family = listen.address.ss_family;
+  const int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return "cannot make a socket: " + std::string(std::strerror(errno));
+  const int on = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  if (family == AF_INET6) ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&listen.address), listen.length) != 0 ||
+      ::listen(fd, 64) != 0) {
+    const std::string reason = std::strerror(errno);
+    ::close(fd);
+    return "cannot listen on " + listen.text + ": " + reason;
+  }
+  sockaddr_storage bound{};
+  socklen_t length = sizeof bound;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
+  address_ = SocketAddressText(reinterpret_cast<const sockaddr*>(&bound), true);
+
+  daemon_ = MHD_start_daemon(
+      MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG, 0, nullptr, nullptr,
+      &ServerCallbacks::Answer, this, MHD_OPTION_EXTERNAL_LOGGER, &ServerCallbacks::Log, this,
+      MHD_OPTION_LISTEN_SOCKET, fd, MHD_OPTION_CONNECTION_LIMIT,
+      static_cast<unsigned>(settings_.maxLive + kOtherConnections),
+      MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory, MHD_OPTION_CONNECTION_TIMEOUT,
+      kIdleSeconds, MHD_OPTION_NOTIFY_COMPLETED, &ServerCallbacks::Completed, this, MHD_OPTION_END);
+  if (daemon_ == nullptr) {
+    ::close(fd);
+    return "cannot start the HTTP server on " + listen.text;
+  }
+  return {};
+}
+
+int WebServer::pollDescriptor() const {
+  const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_EPOLL_FD);
+  return info != nullptr ? info->epoll_fd : -1;
+}
+
+int WebServer::timeoutMs() const {
+  MHD_UNSIGNED_LONG_LONG timeout = 0;
+  if (daemon_ == nullptr || MHD_get_timeout(daemon_, &timeout) != MHD_YES) return -1;
+  return timeout > static_cast<MHD_UNSIGNED_LONG_LONG>(INT_MAX) ? INT_MAX
+                                                                : static_cast<int>(timeout);
+}
+
+void WebServer::run() {
+  if (daemon_ != nullptr) MHD_run(daemon_);
+}
+
+bool WebServer::authorized(MHD_Connection* connection) const {
+  if (settings_.token.empty()) return true;
+  if (auto bearer = BearerToken(Header(connection, "Authorization"))) {
+    if (SameToken(*bearer, settings_.token)) return true;
+  }
+  if (auto cookie = CookieValue(Header(connection, "Cookie"), kTokenCookie)) {
+    if (SameToken(*cookie, settings_.token)) return true;
+  }
+  return false;
+}
+
+bool WebServer::answer(MHD_Connection* connection, Request& request) {
+  constexpr std::string_view kText = "text/plain; charset=utf-8";
+  constexpr std::string_view kJson = "application/json; charset=utf-8";
+  constexpr std::string_view kHtml = "text/html; charset=utf-8";
+  const std::string& url = request.url;
+  const std::string& method = request.method;
+  const bool get = method == "GET" || method == "HEAD";
+  const auto refuseMethod = [&](const char* allowed) {
+    return ServerCallbacks::Respond(connection, request, MHD_HTTP_METHOD_NOT_ALLOWED, kText,
+                                    "Method not allowed.\n", {{"Allow", allowed}});
+  };
+
+  if (const auto asset = FindWebAsset(url)) {
+    if (!get) return refuseMethod("GET, HEAD");
+    return ServerCallbacks::Respond(connection, request, MHD_HTTP_OK, asset->contentType,
+                                    asset->body);
+  }
+  if (url == "/login") {
+    if (method == "POST") return login(connection, request);
+    if (!get) return refuseMethod("GET, HEAD, POST");
+    if (settings_.token.empty()) {
+      return ServerCallbacks::Respond(connection, request, MHD_HTTP_SEE_OTHER, kText, "",
+                                      {{"Location", "/"}});
+    }
+    return ServerCallbacks::Respond(connection, request, MHD_HTTP_OK, kHtml, LoginPage(""));
+  }
+  const bool page = url == "/";
+  const bool api = url == "/api/nodes";
+  const bool events = url == "/events";
+  if (!page && !api && !events) {
+    return ServerCallbacks::Respond(connection, request, MHD_HTTP_NOT_FOUND, kText, "Not found.\n");
+  }
+  if (events ? method != "GET" : !get) return refuseMethod(events ? "GET" : "GET, HEAD");
+  if (failedLogins_.exhausted(request.client, Now())) {
+    return ServerCallbacks::Respond(connection, request, MHD_HTTP_TOO_MANY_REQUESTS, kText,
+                                    "Too many wrong tokens from this address.\n",
+                                    {{"Retry-After", std::to_string(kFailedLoginWindow)}});
+  }
+  if (!authorized(connection)) {
+    const bool presented = !Header(connection, "Authorization").empty() ||
+                           CookieValue(Header(connection, "Cookie"), kTokenCookie).has_value();
+    if (presented) {
+      failedLogins_.take(request.client, Now());
+      LogEvent("wrong token from " + request.client);
+    }
+    if (page) {
+      return ServerCallbacks::Respond(connection, request, MHD_HTTP_SEE_OTHER, kText, "",
+                                      {{"Location", "/login"}});
+    }
+    return ServerCallbacks::Respond(connection, request, MHD_HTTP_UNAUTHORIZED, kJson,
+                                    ErrorJson("an access token is needed"),
+                                    {{"WWW-Authenticate", "Bearer realm=\"bellwort\""}});
+  }
+  if (page) {
+    return ServerCallbacks::Respond(connection, request, MHD_HTTP_OK, kHtml,
+                                    NodePage(board_.view()));
+  }
+  if (api) {
+    return ServerCallbacks::Respond(connection, request, MHD_HTTP_OK, kJson,
+                                    BoardJson(board_.view()));
+  }
+  return openStream(connection, request);
+}
+
+bool WebServer::login(MHD_Connection* connection, Request& request) {
+  constexpr std::string_view kHtml = "text/html; charset=utf-8";
+  if (settings_.token.empty()) {
+    return ServerCallbacks::Respond(connection, request, MHD_HTTP_SEE_OTHER, "text/plain", "",
+                                    {{"Location", "/"}});
+  }
+  if (failedLogins_.exhausted(request.client, Now())) {
+    return ServerCallbacks::Respond(
+        connection, request, MHD_HTTP_TOO_MANY_REQUESTS, kHtml,
+        LoginPage("Too many wrong tokens from this address: wait ten minutes."),
+        {{"Retry-After", std::to_string(kFailedLoginWindow)}});
+  }
+  const auto token = FormField(request.body, "token");
+  if (!token || !SameToken(*token, settings_.token)) {
+    failedLogins_.take(request.client, Now());
+    LogEvent("wrong token at the login from " + request.client);
+    return ServerCallbacks::Respond(connection, request, MHD_HTTP_UNAUTHORIZED, kHtml,
+                                    LoginPage("That is not the access token."));
+  }
+  LogEvent("login from " + request.client);
+  std::string cookie = std::string(kTokenCookie) + '=' + settings_.token +
+                       "; Path=/; HttpOnly; SameSite=Strict; Max-Age=31536000";
+  // Behind an HTTPS proxy the cookie never travels in the clear.
+  if (Header(connection, "X-Forwarded-Proto") == "https") cookie += "; Secure";
+  return ServerCallbacks::Respond(connection, request, MHD_HTTP_SEE_OTHER, "text/plain", "",
+                                  {{"Location", "/"}, {"Set-Cookie", cookie}});
+}
+
+bool WebServer::openStream(MHD_Connection* connection, Request& request) {
+  if (static_cast<int>(streams_.size()) >= settings_.maxLive) {
+    LogEvent("live connection from " + request.client +
+             " refused: " + std::to_string(streams_.size()) + " held, the most --max-live allows");
+    return ServerCallbacks::Respond(
+        connection, request, MHD_HTTP_SERVICE_UNAVAILABLE, "text/plain; charset=utf-8",
+        "Too many live connections; try again later.\n", {{"Retry-After", "10"}});
+  }
+  auto owned = std::make_unique<Stream>();
+  Stream& stream = *owned;
+  stream.server = this;
+  stream.connection = connection;
+  stream.id = nextStreamId_++;
+  stream.client = request.client;
+  stream.pending =
+      "retry: 2000\n" + EventMessage("board", nextEventId_++, BoardJson(board_.view()));
+  streams_.emplace(stream.id, std::move(owned));
+  MHD_Response* response = MHD_create_response_from_callback(MHD_SIZE_UNKNOWN, kStreamBlock,
+                                                             &ServerCallbacks::StreamRead, &stream,
+                                                             &ServerCallbacks::StreamFree);
+  if (response == nullptr) {
+    streams_.erase(stream.id);
+    return false;
+  }
+  AddHeaders(response, "text/event-stream; charset=utf-8", {{"X-Accel-Buffering", "no"}});
+  request.status = MHD_HTTP_OK;
+  LogEvent("live connection " + std::to_string(stream.id) + " opened for " + request.client + " (" +
+           std::to_string(streams_.size()) + " live)");
+  const MHD_Result queued = MHD_queue_response(connection, MHD_HTTP_OK, response);
+  MHD_destroy_response(response);  // the stream goes with the response, through StreamFree
+  return queued == MHD_YES;
+}
+
+void WebServer::streamGone(Stream& stream) {
+  const std::uint64_t id = stream.id;
+  streams_.erase(id);
+  LogEvent("live connection " + std::to_string(id) + " closed (" + std::to_string(streams_.size()) +
+           " live)");
+}
+
+void WebServer::broadcast(const std::string& message) {
+  for (auto& [id, stream] : streams_) {
+    if (stream->ending) continue;
+    if (stream->pending.size() + message.size() > kMostPending) {
+      stream->ending = true;
+      LogEvent("live connection " + std::to_string(id) + " of " + stream->client +
+               " falls behind and is ended");
+    } else {
+      stream->pending += message;
+    }
+    if (stream->suspended) {
+      stream->suspended = false;
+      MHD_resume_connection(stream->connection);
+    }
+  }
+  run();
+}
+
+void WebServer::publish(const BoardChange& change) {
+  if (!change.any() || streams_.empty()) return;
+  const BoardView& view = board_.view();
+  if (change.whole) {
+    broadcast(EventMessage("board", nextEventId_++, BoardJson(view)));
+  } else {
+    broadcast(EventMessage("change", nextEventId_++, ChangeJson(view, change.nodes)));
+  }
+}
+
+void WebServer::publishReads() {
+  if (streams_.empty()) return;
+  broadcast(EventMessage("reads", nextEventId_++, ReadsJson(board_.view())));
+}
+
+void WebServer::stop() {
+  if (daemon_ == nullptr) return;
+  for (auto& [id, stream] : streams_) {
+    stream->ending = true;
+    if (stream->suspended) {
+      stream->suspended = false;
+      MHD_resume_connection(stream->connection);
+    }
+  }
+  // Let the streams end cleanly, for a moment at most.
+  for (int round = 0; round < 50 && !streams_.empty(); ++round) {
+    MHD_run(daemon_);
+    ::usleep(20000);
+  }
+  MHD_stop_daemon(daemon_);
+  daemon_ = nullptr;
+}
+
+}  // namespace bellwort
