@@ -66,7 +66,7 @@ std::string JsonString(std::string_view utf8) {
     if (byte == 0xE2 && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x80 &&
         (static_cast<unsigned char>(utf8[i + 2]) == 0xA8 ||
          static_cast<unsigned char>(utf8[i + 2]) == 0xA9)) {
-      AppendHex4(out, 0x2000u + static_cast<unsigned char>(utf8[i + 2]) - 0xA0u);
+      AppendHex4(out, 0x2000u + static_cast<unsigned char>(utf8[i + 2]) - 0x80u);
       i += 2;
       continue;
     }
