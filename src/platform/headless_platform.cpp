@@ -1,5 +1,6 @@
 #include "platform/headless_platform.h"
 
+#include "platform/known_settings.h"
 #include "platform/linux_clock.h"
 
 namespace bellwort {
@@ -73,6 +74,7 @@ class RealHeadlessPlatform : public HeadlessPlatform {
 }  // namespace
 
 std::unique_ptr<HeadlessPlatform> HeadlessPlatform::open() {
+  RefuseUnknownSettings();
   return std::make_unique<RealHeadlessPlatform>();
 }
 

@@ -11,7 +11,8 @@ namespace bellwort {
 
 class HeadlessPlatform {
  public:
-  // The drive mapping comes from the BELLWORT_DRIVE_ settings of the environment.
+  // The drive mapping comes from the BELLWORT_DRIVE_ settings of the environment; a
+  // BELLWORT_ name that no program knows is refused (std::invalid_argument).
   static std::unique_ptr<HeadlessPlatform> open();
   virtual ~HeadlessPlatform() = default;
   virtual Platform& platform() = 0;

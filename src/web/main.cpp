@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "config/configuration.h"
+#include "platform/escaped_text.h"
 #include "platform/headless_platform.h"
 #include "toolkit/failure.h"
 #include "web/access_token.h"
@@ -30,7 +32,7 @@ constexpr auto kReadInterval = std::chrono::seconds(1);
 constexpr auto kReadsInterval = std::chrono::seconds(5);
 
 int Fail(const std::string& message, int status) {
-  std::fprintf(stderr, "bellwort-web: %s\n", message.c_str());
+  bellwort::ReportFailure("bellwort-web", message);
   return status;
 }
 
@@ -148,6 +150,8 @@ int main(int argc, char** argv) {
   }
   try {
     return Serve(parsed.options);
+  } catch (const std::invalid_argument& failure) {
+    return Fail(failure.what(), 2);
   } catch (const std::exception& failure) {
     return Fail(failure.what(), 1);
   } catch (...) {

@@ -62,8 +62,8 @@ const char* const kWebHelp =
     "                         matched without regard to case\n"
     "\n"
     "Exit status: 0 when stopped by SIGINT or SIGTERM, 1 when the board cannot be\n"
-    "read or the address cannot be listened on, 2 for a wrong command line or a\n"
-    "refused token file.\n";
+    "read or the address cannot be listened on, 2 for a wrong command line, a\n"
+    "refused token file or a BELLWORT_ setting that no program knows.\n";
 
 bool ListenAddress::loopback() const {
   if (address.ss_family == AF_INET) {
