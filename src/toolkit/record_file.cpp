@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "toolkit/failure.h"
@@ -58,23 +59,29 @@ std::string RecordFile::read(std::int64_t n) const {
 }
 
 std::string RecordFile::readBlock(std::int64_t n, std::int64_t count) const {
-  if (count <= 0) return {};
-  std::string block(static_cast<std::size_t>(count) * recordSize_, '\0');
-  if (n < 1) return block;
-  if (!readable_) throw RuntimeFailure(dos_error::kAccessDenied, "file is write-only");
-  const off_t start = static_cast<off_t>(n - 1) * static_cast<off_t>(recordSize_);
-  std::size_t total = 0;
-  while (total < block.size()) {
-    const ssize_t got = ::pread(fd_.get(), block.data() + total, block.size() - total,
-                                start + static_cast<off_t>(total));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw RuntimeFailure(DosPaths::errorFromErrno(errno, nativePath_), "cannot read file");
-    }
-    if (got == 0) break;
-    total += static_cast<std::size_t>(got);
-  }
+  std::string block;
+  readBlockInto(block, n, count);
   return block;
+}
+
+void RecordFile::readBlockInto(std::string& block, std::int64_t n, std::int64_t count) const {
+  block.resize(count <= 0 ? 0 : static_cast<std::size_t>(count) * recordSize_);
+  std::size_t total = 0;
+  if (n >= 1 && !block.empty()) {
+    if (!readable_) throw RuntimeFailure(dos_error::kAccessDenied, "file is write-only");
+    const off_t start = static_cast<off_t>(n - 1) * static_cast<off_t>(recordSize_);
+    while (total < block.size()) {
+      const ssize_t got = ::pread(fd_.get(), block.data() + total, block.size() - total,
+                                  start + static_cast<off_t>(total));
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        throw RuntimeFailure(DosPaths::errorFromErrno(errno, nativePath_), "cannot read file");
+      }
+      if (got == 0) break;
+      total += static_cast<std::size_t>(got);
+    }
+  }
+  std::fill(block.begin() + static_cast<std::ptrdiff_t>(total), block.end(), '\0');
 }
 
 }  // namespace bellwort

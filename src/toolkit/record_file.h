@@ -26,6 +26,8 @@ class RecordFile {
   std::string read(std::int64_t n) const;
   // Reads count records from n on into one block (count * recordSize bytes, zero past end).
   std::string readBlock(std::int64_t n, std::int64_t count) const;
+  // The same into a buffer the caller keeps, so a reader of many blocks allocates once.
+  void readBlockInto(std::string& block, std::int64_t n, std::int64_t count) const;
 
  private:
   UniqueFd fd_;

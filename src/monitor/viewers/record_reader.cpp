@@ -17,7 +17,7 @@ const RecordReader::Block& RecordReader::blockEndingAt(std::int64_t last) {
   // Only bytes the file held both before and after the read are taken as read: a file cut
   // short meanwhile must not pass off zeros, or bytes of a later write, as its records.
   const std::int64_t lengthBefore = file_.length();
-  data_ = file_.readBlock(first, last - first + 1);
+  file_.readBlockInto(data_, first, last - first + 1);
   const std::int64_t lengthAfter = file_.length();
   const std::int64_t start = (first - 1) * size;
   const std::int64_t inFile = std::min(lengthBefore, lengthAfter) - start;

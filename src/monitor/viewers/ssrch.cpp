@@ -1,56 +1,137 @@
 #include "monitor/viewers/ssrch.h"
 
-#include <string.h>
-
 #include <algorithm>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace bellwort {
 
 namespace {
 
-inline char foldLetter(char c) {
+inline char FoldLetter(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
 }
 
-// Eight bytes at a time, since a search folds every byte of the file: a byte below 128
-// whose low seven bits lie in a to z loses its 0x20 bit.
-std::uint64_t foldWord(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-  const std::uint64_t heptets = word & ~kHighBits;
-  const std::uint64_t fromA = heptets + kOnes * (0x80 - 'a');
-  const std::uint64_t pastZ = heptets + kOnes * (0x80 - 'z' - 1);
-  const std::uint64_t letters = fromA & ~pastZ & ~word & kHighBits;
-  return word ^ (letters >> 2);
+std::string Folded(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) c = FoldLetter(c);
+  return folded;
 }
 
-void foldInto(std::string_view from, std::string& to) {
-  to.resize(from.size());
-  std::size_t i = 0;
-  for (; i + 8 <= from.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, from.data() + i, 8);
-    word = foldWord(word);
-    std::memcpy(to.data() + i, &word, 8);
-  }
-  for (; i < from.size(); ++i) to[i] = foldLetter(from[i]);
-}
-
-std::string_view withoutBlanks(std::string_view text) {
+std::string_view WithoutBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// Where needle first occurs in haystack from position from on; npos when it does not.
-std::size_t findFrom(std::string_view haystack, std::size_t from, std::string_view needle) {
-  if (from >= haystack.size()) return std::string_view::npos;
-  const void* hit =
-      ::memmem(haystack.data() + from, haystack.size() - from, needle.data(), needle.size());
-  if (hit == nullptr) return std::string_view::npos;
-  return static_cast<std::size_t>(static_cast<const char*>(hit) - haystack.data());
+// Whether the bytes at text fold to the needle.
+bool FoldsTo(const char* text, std::string_view needle) {
+  for (std::size_t i = 0; i < needle.size(); ++i) {
+    if (FoldLetter(text[i]) != needle[i]) return false;
+  }
+  return true;
 }
+
+// A byte of the needle as the scan tests it: a letter matches either case, so the scan sets
+// the 0x20 bit of the byte it reads and compares with the small letter; any other byte must
+// be equal.
+struct ProbeByte {
+  std::uint8_t caseBit;
+  std::uint8_t wanted;
+};
+
+ProbeByte ProbeFor(char folded) {
+  const auto byte = static_cast<std::uint8_t>(folded);
+  const bool letter = byte >= 'A' && byte <= 'Z';
+  return letter ? ProbeByte{0x20, static_cast<std::uint8_t>(byte | 0x20)} : ProbeByte{0, byte};
+}
+
+// The scan tests two bytes of the needle at every position, its first and its last, and
+// compares the whole needle only where both agree; text where that happens often enough to
+// matter is rare in logs.
+struct Probes {
+  ProbeByte first;
+  ProbeByte last;
+  std::size_t lastOffset;
+};
+
+std::size_t FindScalar(std::string_view haystack, std::size_t from, std::string_view needle,
+                       const Probes& probes) {
+  const char* data = haystack.data();
+  for (std::size_t p = from; p + needle.size() <= haystack.size(); ++p) {
+    const auto head = static_cast<std::uint8_t>(data[p]);
+    const auto tail = static_cast<std::uint8_t>(data[p + probes.lastOffset]);
+    if ((head | probes.first.caseBit) == probes.first.wanted &&
+        (tail | probes.last.caseBit) == probes.last.wanted && FoldsTo(data + p, needle)) {
+      return p;
+    }
+  }
+  return std::string_view::npos;
+}
+
+#if defined(__x86_64__)
+
+// 32 positions a step with AVX2 where the processor has it, else 16 with SSE2, which every
+// x86-64 processor has; what is left at the end goes through the scalar scan.
+__attribute__((target("avx2"))) std::size_t FindAvx2(std::string_view haystack, std::size_t from,
+                                                     std::string_view needle,
+                                                     const Probes& probes) {
+  const char* data = haystack.data();
+  const __m256i firstBit = _mm256_set1_epi8(static_cast<char>(probes.first.caseBit));
+  const __m256i firstWanted = _mm256_set1_epi8(static_cast<char>(probes.first.wanted));
+  const __m256i lastBit = _mm256_set1_epi8(static_cast<char>(probes.last.caseBit));
+  const __m256i lastWanted = _mm256_set1_epi8(static_cast<char>(probes.last.wanted));
+  std::size_t p = from;
+  for (; p + probes.lastOffset + 32 <= haystack.size(); p += 32) {
+    const __m256i heads = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + p));
+    const __m256i tails =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + p + probes.lastOffset));
+    const __m256i both =
+        _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(heads, firstBit), firstWanted),
+                         _mm256_cmpeq_epi8(_mm256_or_si256(tails, lastBit), lastWanted));
+    auto candidates = static_cast<std::uint32_t>(_mm256_movemask_epi8(both));
+    while (candidates != 0) {
+      const auto bit = static_cast<std::size_t>(__builtin_ctz(candidates));
+      if (FoldsTo(data + p + bit, needle)) return p + bit;
+      candidates &= candidates - 1;
+    }
+  }
+  return FindScalar(haystack, p, needle, probes);
+}
+
+std::size_t FindSse2(std::string_view haystack, std::size_t from, std::string_view needle,
+                     const Probes& probes) {
+  const char* data = haystack.data();
+  const __m128i firstBit = _mm_set1_epi8(static_cast<char>(probes.first.caseBit));
+  const __m128i firstWanted = _mm_set1_epi8(static_cast<char>(probes.first.wanted));
+  const __m128i lastBit = _mm_set1_epi8(static_cast<char>(probes.last.caseBit));
+  const __m128i lastWanted = _mm_set1_epi8(static_cast<char>(probes.last.wanted));
+  std::size_t p = from;
+  for (; p + probes.lastOffset + 16 <= haystack.size(); p += 16) {
+    const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p));
+    const __m128i tails =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p + probes.lastOffset));
+    const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(heads, firstBit), firstWanted),
+                                       _mm_cmpeq_epi8(_mm_or_si128(tails, lastBit), lastWanted));
+    auto candidates = static_cast<std::uint32_t>(_mm_movemask_epi8(both));
+    while (candidates != 0) {
+      const auto bit = static_cast<std::size_t>(__builtin_ctz(candidates));
+      if (FoldsTo(data + p + bit, needle)) return p + bit;
+      candidates &= candidates - 1;
+    }
+  }
+  return FindScalar(haystack, p, needle, probes);
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+#endif
 
 }  // namespace
 
@@ -58,42 +139,58 @@ std::int16_t SSRCH(std::string_view searchText, std::string_view line) {
   return FoldedSearch(searchText).occursIn(line) ? -1 : 0;
 }
 
-FoldedSearch::FoldedSearch(std::string_view searchText) {
-  foldInto(withoutBlanks(searchText), needle_);
+FoldedSearch::FoldedSearch(std::string_view searchText, ScanWidth width)
+    : needle_(Folded(WithoutBlanks(searchText))), width_(width) {}
+
+std::size_t FoldedSearch::find(std::string_view haystack, std::size_t from) const {
+  if (needle_.empty()) return from < haystack.size() ? from : std::string_view::npos;
+  if (from >= haystack.size() || haystack.size() - from < needle_.size()) {
+    return std::string_view::npos;
+  }
+  const Probes probes{ProbeFor(needle_.front()), ProbeFor(needle_.back()), needle_.size() - 1};
+#if defined(__x86_64__)
+  if (width_ == ScanWidth::kWidest && HasAvx2()) return FindAvx2(haystack, from, needle_, probes);
+  if (width_ != ScanWidth::kScalar) return FindSse2(haystack, from, needle_, probes);
+#endif
+  return FindScalar(haystack, from, needle_, probes);
 }
 
 bool FoldedSearch::occursIn(std::string_view line) const {
   if (needle_.empty()) return !line.empty();
-  if (needle_.size() > line.size()) return false;
-  std::string folded;
-  foldInto(line, folded);
-  return findFrom(folded, 0, needle_) != std::string_view::npos;
+  return find(line, 0) != std::string_view::npos;
 }
 
 std::vector<std::size_t> FoldedSearch::matchingRecords(std::string_view bytes, std::size_t present,
                                                        std::size_t recordSize,
-                                                       std::size_t examinedLength) {
+                                                       std::span<const RecordField> fields) const {
   std::vector<std::size_t> matches;
-  const std::size_t records = (std::min(present, bytes.size()) + recordSize - 1) / recordSize;
+  const std::string_view examined = bytes.substr(0, std::min(present, bytes.size()));
+  const std::size_t records = (examined.size() + recordSize - 1) / recordSize;
   if (needle_.empty()) {
     for (std::size_t i = 0; i < records; ++i) matches.push_back(i);
     return matches;
   }
-  if (needle_.size() > examinedLength) return matches;
-  foldInto(bytes.substr(0, std::min(present, bytes.size())), folded_);
-  std::size_t position = 0;
-  for (;;) {
-    position = findFrom(folded_, position, needle_);
-    if (position == std::string_view::npos) break;
+  for (std::size_t position = find(examined, 0); position != std::string_view::npos;) {
     const std::size_t record = position / recordSize;
-    const std::size_t column = position % recordSize;
-    if (column + needle_.size() <= examinedLength) {
-      matches.push_back(record);
-      position = (record + 1) * recordSize;  // one match is enough for a record
+    const std::string_view bytesOfRecord = examined.substr(record * recordSize, recordSize);
+    const std::size_t column = position - record * recordSize;
+    const bool inAField = std::any_of(fields.begin(), fields.end(), [&](const RecordField& field) {
+      if (field.offset >= bytesOfRecord.size()) return false;
+      std::string_view text = bytesOfRecord.substr(field.offset, field.length);
+      std::size_t start = field.offset;
+      if (field.trimmed) {
+        const std::size_t lead = text.find_first_not_of(' ');
+        if (lead == std::string_view::npos) return false;
+        text = WithoutBlanks(text);
+        start += lead;
+      }
+      return column >= start && column + needle_.size() <= start + text.size();
+    });
+    if (inAField) {
+      matches.push_back(record);  // one match is enough for a record
+      position = find(examined, (record + 1) * recordSize);
     } else {
-      // A hit running into the end bytes or the next record does not count; the next
-      // record's own matches start at its first byte.
-      position = column < examinedLength ? position + 1 : (record + 1) * recordSize;
+      position = find(examined, position + 1);
     }
   }
   return matches;

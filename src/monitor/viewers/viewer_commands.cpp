@@ -77,12 +77,14 @@ void drawResultScreen(Platform& platform, const ViewerKind& kind, int node, bool
 }
 
 // Indexes of the block's records that hold the search text, ascending.
-std::vector<std::size_t> matchesIn(const ViewerKind& kind, FoldedSearch& search,
+std::vector<std::size_t> matchesIn(const ViewerKind& kind, const FoldedSearch& search,
                                    const RecordReader::Block& block) {
   const std::size_t size = kind.recordSize;
-  if (kind.file == ViewedFile::kCallerLog) {
-    return search.matchingRecords(block.bytes, block.present, size, kCallerLogTextBytes);
+  if (!ExaminedLineJoinsFields(kind) || search.needle().find(':') == std::string::npos) {
+    return search.matchingRecords(block.bytes, block.present, size, ExaminedFields(kind));
   }
+  // A match across the ": " that joins a chat line's name and text holds the colon; only then
+  // are the lines formed one by one.
   std::vector<std::size_t> matches;
   for (std::size_t index = 0; index * size < block.present; ++index) {
     if (search.occursIn(ExaminedLine(kind, block.bytes.substr(index * size, size)))) {

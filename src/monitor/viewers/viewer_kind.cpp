@@ -102,6 +102,18 @@ std::string ExaminedLine(const ViewerKind& kind, std::string_view record) {
   return line;
 }
 
+std::span<const RecordField> ExaminedFields(const ViewerKind& kind) {
+  static constexpr RecordField kCallerLogFields[] = {{0, kCallerLogTextBytes, false}};
+  static constexpr RecordField kChatFields[] = {{kChatNameOffset, kChatNameBytes, true},
+                                                {kChatTextOffset, kChatTextBytes, false}};
+  if (kind.file == ViewedFile::kCallerLog) return kCallerLogFields;
+  return kChatFields;
+}
+
+bool ExaminedLineJoinsFields(const ViewerKind& kind) {
+  return kind.file == ViewedFile::kChatFile;
+}
+
 std::string NodeLabel(int node) {
   return "[ Node #" + NumberText(node) + " ]";
 }

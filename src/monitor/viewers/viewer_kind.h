@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "config/configuration.h"
+#include "monitor/viewers/ssrch.h"
 
 namespace bellwort {
 
@@ -48,6 +50,10 @@ std::string NodeFileName(const ViewerKind& kind, const Configuration& config, in
 // The line a record is shown and searched as: a caller log record's first 62 bytes as stored;
 // a chat record's name without its blanks, ": " and the 58 bytes of text.
 std::string ExaminedLine(const ViewerKind& kind, std::string_view record);
+// The fields of a record that its examined line is made of, and whether the line joins them
+// with text of its own (a chat line's ": "), where a search text may match across fields.
+std::span<const RecordField> ExaminedFields(const ViewerKind& kind);
+bool ExaminedLineJoinsFields(const ViewerKind& kind);
 
 // "[ Node #n ]".
 std::string NodeLabel(int node);

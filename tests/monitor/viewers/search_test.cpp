@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "monitor/viewers/ssrch.h"
+#include "monitor/viewers/viewer_kind.h"
 #include "monitor/viewers/viewers.h"
 #include "toolkit/failure.h"
 #include "viewer_fixture.h"
@@ -69,29 +70,58 @@ TEST(SSRCH, FoldingOfEveryByte) {
   }
 }
 
-// The block search must find exactly the records in whose first 62 bytes SSRCH finds the
-// text, whatever runs across the end bytes and into the next record.
+// The block search must find exactly the records whose examined line SSRCH finds the text
+// in, for both kinds of record, whatever runs across the fields, the bytes between them and
+// into the next record, and at every width of scan. A chat search text with a colon may
+// match across the ": " of the line, which the block search leaves to the line by line test.
 TEST(FoldedSearch, BlockSearchAgreesWithSSRCH) {
   std::mt19937 random(7);
-  const std::string alphabet = "abAB \r\n\0";
-  for (int round = 0; round < 300; ++round) {
-    const std::size_t records = 1 + random() % 40;
-    std::string block(records * 64, ' ');
-    for (char& c : block) c = alphabet[random() % alphabet.size()];
-    std::string text;
-    for (std::size_t n = 1 + random() % 4; n > 0; --n) text += alphabet[random() % 5];
-    const std::size_t present = block.size() - (random() % 2 ? random() % 64 : 0);
-    FoldedSearch search(text);
-    std::vector<std::size_t> expected;
-    for (std::size_t r = 0; r * 64 < present; ++r) {
-      std::string line = block.substr(r * 64, 62);
-      if (r * 64 + 62 > present) {
-        for (std::size_t i = present - r * 64; i < 62; ++i) line[i] = '\0';
+  const std::string alphabet = std::string("abAB :\r\n\0", 9);
+  const FoldedSearch::ScanWidth widths[] = {FoldedSearch::ScanWidth::kWidest,
+                                            FoldedSearch::ScanWidth::kSse2,
+                                            FoldedSearch::ScanWidth::kScalar};
+  for (const ViewerKind* kind : {&CallerLogKind(), &ChatFileKind()}) {
+    const std::size_t size = kind->recordSize;
+    for (int round = 0; round < 600; ++round) {
+      const std::size_t records = 1 + random() % 40;
+      std::string block(records * size, ' ');
+      for (char& c : block) c = alphabet[random() % (random() % 3 ? 5 : alphabet.size())];
+      std::string text;
+      const std::size_t length = random() % 8 ? 1 + random() % 4 : 1 + random() % 70;
+      for (std::size_t n = length; n > 0; --n) text += alphabet[random() % 6];
+      if (text.find(':') != std::string::npos && ExaminedLineJoinsFields(*kind)) continue;
+      const std::size_t present = block.size() - (random() % 2 ? random() % size : 0);
+      std::string shown = block;
+      std::fill(shown.begin() + static_cast<std::ptrdiff_t>(present), shown.end(), '\0');
+      std::vector<std::size_t> expected;
+      for (std::size_t r = 0; r * size < present; ++r) {
+        if (SSRCH(text, ExaminedLine(*kind, std::string_view(shown).substr(r * size, size))) ==
+            -1) {
+          expected.push_back(r);
+        }
       }
-      if (SSRCH(text, line) == -1) expected.push_back(r);
+      for (FoldedSearch::ScanWidth width : widths) {
+        const FoldedSearch search(text, width);
+        EXPECT_EQ(search.matchingRecords(block, present, size, ExaminedFields(*kind)), expected)
+            << "text [" << text << "] round " << round << " width " << static_cast<int>(width);
+      }
     }
-    EXPECT_EQ(search.matchingRecords(block, present, 64, 62), expected)
-        << "text [" << text << "] round " << round;
+  }
+}
+
+// Every position of a long line, at every width of scan, with the text at the very end too.
+TEST(FoldedSearch, FindsAtEveryPositionOfALongLine) {
+  for (auto width : {FoldedSearch::ScanWidth::kWidest, FoldedSearch::ScanWidth::kSse2,
+                     FoldedSearch::ScanWidth::kScalar}) {
+    const FoldedSearch search("Zebra", width);
+    for (std::size_t at = 0; at + 5 <= 100; ++at) {
+      std::string line(100, 'z');
+      line.replace(at, 5, "zEBRA");
+      line[at + 5 < 100 ? at + 5 : at - 1] = '!';
+      std::size_t first = line.find("zEBRA");
+      EXPECT_EQ(search.find(line, 0), first) << at;
+      EXPECT_EQ(search.find(line, first + 1), std::string_view::npos) << at;
+    }
   }
 }
 
