@@ -1,24 +1,30 @@
-// Speed of the caller log viewer on big logs: the search of a 100 MB log for a rare text,
-// timed beside `grep -c -i -F` on the same file in the same run (goal: within 2x), and the
-// time from F2 to the newest page of a 1 GB log (goal: under 20 ms). The viewer runs its real
-// code on a headless platform whose keyboard answers from a script.
-#include <benchmark/benchmark.h>
+// Speed of the caller log and chat file viewers on big files. The searches of a 100 MB and a
+// 1 GB caller log and chat file, each holding the search text in its newest record only, are
+// timed beside `rg -c -i -F` (goal: at most as long) and the 100 MB caller log search beside
+// `grep -c -i -F` (goal: within 2x), on the same files in the same run, each the median of
+// runs taken in turn. An anchor that is missing, or that counts other matches than the
+// viewer's own search shows, fails the run. Also the time from F2 to the newest page of the
+// 1 GB log (goal: under 20 ms). The viewers run their real code on a headless platform whose
+// keyboard answers from a script.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench_support.h"
+#include "goal_report.h"
 #include "monitor/state/program_values.h"
 #include "monitor/viewers/viewer_commands.h"
 #include "monitor/viewers/viewer_kind.h"
@@ -28,6 +34,8 @@ extern char** environ;
 
 namespace bellwort {
 namespace {
+
+using bench::Goal;
 
 // Keys come from a script that answers ESC once it has run out.
 class ScriptedKeyboard : public Keyboard {
@@ -60,132 +68,235 @@ struct Bench {
   ProgramValues values;
 };
 
-constexpr const char* kRareText = "Zebra Quest";
+constexpr const char* kSearchText = "Zebra Quest";
+constexpr std::uint64_t kMegabyte = 1024 * 1024;
 
-const std::filesystem::path& BenchDirectory() {
-  static const std::filesystem::path directory = bench::MakeScratchDirectory();
-  return directory;
-}
-
-std::string LogLine(std::uint64_t n) {
+std::string LogRecord(std::uint64_t n) {
   static const char* const kEvents[] = {
       "Logon by a caller at 14400 baud", "Joined conference 3 (Games)",
       "Downloaded FILE0042.ZIP",         "Read messages 1200 - 1240",
       "Paged the sysop, no answer",      "Time limit reached, logoff",
+      "Uploaded QUAKE106.ZIP (zipped)",  "Quit the door Zork Quest",
   };
   char text[80];
   std::snprintf(text, sizeof text, "%02llu:%02llu %-48s#%06llu",
                 static_cast<unsigned long long>(n / 60 % 24),
-                static_cast<unsigned long long>(n % 60), kEvents[n % 6],
+                static_cast<unsigned long long>(n % 60), kEvents[n % 8],
                 static_cast<unsigned long long>(n % 1000000));
   std::string record(text);
   record.resize(62, ' ');
   return record + "\r\n";
 }
 
-// CALLER1: 100 MB of log lines, three of them holding the rare text.
-const std::string& SearchLogPrefix() {
-  static const std::string prefix = [] {
-    const std::filesystem::path path = BenchDirectory() / "CALLER1";
-    std::ofstream out(path, std::ios::binary);
-    const std::uint64_t records = 100ull * 1024 * 1024 / 64;
-    std::string chunk;
-    for (std::uint64_t n = 1; n <= records; ++n) {
-      std::string line = LogLine(n);
-      if (n == 17 || n == records / 2 || n == records - 3) line.replace(6, 11, "zebra QUEST");
-      chunk += line;
-      if (chunk.size() >= (1 << 20)) {
-        out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        chunk.clear();
-      }
+std::string ChatRecord(std::uint64_t n) {
+  static const char* const kNames[] = {"SYSOP", "JOHN SMITH", "ANN LEE", "ZED QUINN"};
+  static const char* const kTexts[] = {
+      "hello, are you there?", "yes, what can I do for you", "the zip will not unpack",
+      "try the QUEST door later", "ok thanks, bye",
+  };
+  char name[16];
+  char text[64];
+  std::snprintf(name, sizeof name, "%-11s", kNames[n % 4]);
+  std::snprintf(text, sizeof text, "%-44s line %07llu", kTexts[n % 5],
+                static_cast<unsigned long long>(n % 10000000));
+  std::string record = "\x01" "HDR\x02" + std::string(name, 11) + "\x03\x04" + text;
+  record.resize(76, ' ');
+  return record + "\r\n";
+}
+
+// A file of records of about megabytes MB whose newest record alone holds the search text.
+void MakeFile(const std::filesystem::path& path, std::uint64_t megabytes,
+              const std::function<std::string(std::uint64_t)>& recordFor,
+              const std::function<std::string(std::string)>& withSearchText) {
+  const std::size_t size = recordFor(1).size();
+  const std::uint64_t records = megabytes * kMegabyte / size;
+  if (std::filesystem::exists(path) && std::filesystem::file_size(path) == records * size) return;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::string chunk;
+  for (std::uint64_t n = 1; n < records; ++n) {
+    chunk += recordFor(n);
+    if (chunk.size() >= 4 * kMegabyte) {
+      out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+      chunk.clear();
     }
-    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    return (BenchDirectory() / "CALLER").string();
-  }();
-  return prefix;
+  }
+  chunk += withSearchText(recordFor(records));
+  out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-// CALLER2: 1 GB, sparse but for its last 64 KB of log lines.
-void MakeGigabyteLog() {
-  const std::filesystem::path path = BenchDirectory() / "CALLER2";
-  if (std::filesystem::exists(path)) return;
-  const std::uint64_t size = 1ull << 30;
-  std::ofstream(path, std::ios::binary).close();
-  std::filesystem::resize_file(path, size);
-  std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
-  const std::uint64_t tail = 1024;
-  out.seekp(static_cast<std::streamoff>(size - tail * 64));
-  for (std::uint64_t n = 0; n < tail; ++n) out << LogLine(size / 64 - tail + n + 1);
+std::string WithSearchTextInLog(std::string record) {
+  return record.replace(6, 11, "zebra QUEST");
 }
 
-double GrepSeconds(const std::string& file) {
-  const auto start = std::chrono::steady_clock::now();
+std::string WithSearchTextInChat(std::string record) {
+  return record.replace(30, 11, "ZEBRA quest");
+}
+
+struct Spawned {
+  std::string output;
+  bool started = false;
+};
+
+// Runs a program with LC_ALL=C and what it writes to standard output.
+Spawned Run(std::vector<std::string> words) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  // Not /dev/null: grep would take that as -q and stop at the first match.
-  const std::string output = (BenchDirectory() / "grep.out").string();
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> words = {"grep", "-c", "-i", "-F", kRareText, file};
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   std::string locale = "LC_ALL=C";
-  char* environment[] = {locale.data(), nullptr};
+  std::string path = std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "");
+  char* environment[] = {locale.data(), path.data(), nullptr};
   pid_t child = 0;
-  if (posix_spawnp(&child, "grep", &actions, nullptr, argv.data(), environment) != 0) {
-    throw std::runtime_error("grep cannot start");
-  }
+  Spawned result;
+  result.started =
+      posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environment) == 0;
   posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeEnds[1]);
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+    result.output.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(pipeEnds[0]);
   int status = 0;
-  ::waitpid(child, &status, 0);
+  if (result.started) ::waitpid(child, &status, 0);
+  if (result.started && WIFEXITED(status) && WEXITSTATUS(status) == 127) result.started = false;
+  return result;
+}
+
+double Seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_SearchOf100MBLogBesideGrep(benchmark::State& state) {
-  Bench bench;
-  bench.values.config.line(config_line::kCallerLogPrefix) = SearchLogPrefix();
-  const std::string file = SearchLogPrefix() + "1";
-  double searchTotal = 0;
-  double grepTotal = 0;
-  for (auto _ : state) {
-    bench.keyboard.type(std::string(kRareText) + "\r ");
-    const auto start = std::chrono::steady_clock::now();
-    SearchNodeFile(bench.platform, CallerLogKind(), bench.values.config, 1);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    searchTotal += seconds;
-    grepTotal += GrepSeconds(file);
-  }
-  const double iterations = static_cast<double>(state.iterations());
-  state.counters["search_ms"] = searchTotal / iterations * 1e3;
-  state.counters["grep_ms"] = grepTotal / iterations * 1e3;
-  state.counters["ratio_to_grep"] = searchTotal / grepTotal;  // goal: at most 2
-  state.SetBytesProcessed(static_cast<std::int64_t>(iterations * 100.0 * 1024 * 1024));
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
-BENCHMARK(BM_SearchOf100MBLogBesideGrep)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_NewestPageOf1GBLog(benchmark::State& state) {
-  MakeGigabyteLog();
-  Bench bench;
-  bench.values.config.line(config_line::kCallerLogPrefix) = (BenchDirectory() / "CALLER").string();
-  bench.values.nodeCount = 2;
-  for (auto _ : state) {
-    bench.values.selectedNode = "2";
-    ViewCallerLog(bench.platform, bench.values);  // F2, the newest page, then ESC
+// How many records the last search showed: its result rows from row 2 on.
+int ResultRowsShown(Bench& bench, const ViewerKind& kind) {
+  int rows = 0;
+  for (int row = 2; row <= 21; ++row) {
+    const std::string text = bench.platform.video().text(row, kind.lineColumn, 20);
+    if (text.find_first_not_of(' ') != std::string::npos) ++rows;
   }
-  state.counters["goal_ms"] = 20;
+  return rows;
 }
-BENCHMARK(BM_NewestPageOf1GBLog)->Unit(benchmark::kMillisecond);
+
+struct Anchor {
+  std::string name;     // the program, as started
+  std::string version;  // the first line of its --version
+};
+
+std::optional<Anchor> FindAnchor(const std::string& program) {
+  const Spawned version = Run({program, "--version"});
+  if (!version.started || version.output.empty()) return std::nullopt;
+  return Anchor{program, version.output.substr(0, version.output.find('\n'))};
+}
+
+// One viewer search beside one anchor on the same file: both medians and the ratio.
+void CompareSearch(bench::GoalReport& report, const std::string& figure, Bench& bench,
+                   const ViewerKind& kind, int node, const std::string& file,
+                   const std::optional<Anchor>& anchor, double limit, int runs) {
+  if (!anchor) {
+    report.fail(figure, "the anchor program is not installed");
+    return;
+  }
+  std::vector<double> ours;
+  std::vector<double> theirs;
+  int shown = -1;
+  std::string counted;
+  for (int run = 0; run <= runs; ++run) {  // the first run of each only warms the page cache
+    bench.keyboard.type(std::string(kSearchText) + "\r ");
+    const double mine =
+        Seconds([&] { SearchNodeFile(bench.platform, kind, bench.values.config, node); });
+    shown = ResultRowsShown(bench, kind);
+    Spawned answer;
+    const double other = Seconds(
+        [&] { answer = Run({anchor->name, "-c", "-i", "-F", kSearchText, file}); });
+    counted = answer.output.substr(0, answer.output.find('\n'));
+    if (run == 0) continue;
+    ours.push_back(mine);
+    theirs.push_back(other);
+  }
+  if (shown != 1 || counted != "1") {
+    report.fail(figure, "the viewer showed " + std::to_string(shown) + " matches and " +
+                            anchor->name + " counted '" + counted + "' (both must be 1)");
+    return;
+  }
+  const double ourMedian = Median(ours);
+  const double theirMedian = Median(theirs);
+  std::printf("  %s: viewer %.1f ms, %s %.1f ms (median of %d)\n", figure.c_str(),
+              ourMedian * 1e3, anchor->version.c_str(), theirMedian * 1e3, runs);
+  report.record(figure, ourMedian / theirMedian, "x", Goal::kAtMost, limit, anchor->version);
+}
+
+void NewestPageOfTheGigabyteLog(bench::GoalReport& report, Bench& bench) {
+  bench.values.nodeCount = 2;
+  std::vector<double> times;
+  for (int run = 0; run < 50; ++run) {
+    bench.values.selectedNode = "2";
+    times.push_back(Seconds([&] { ViewCallerLog(bench.platform, bench.values); }));
+  }
+  report.record("caller_log_newest_page_1GB", Median(times) * 1e3, "ms", Goal::kUnder, 20);
+}
+
+int Main() {
+  bench::GoalReport report;
+  const std::filesystem::path directory = bench::MakeScratchDirectory();
+  const std::optional<Anchor> ripgrep = FindAnchor("rg");
+  const std::optional<Anchor> grep = FindAnchor("grep");
+  {
+    Bench bench;
+    bench.values.config.line(config_line::kCallerLogPrefix) = (directory / "CALLER").string();
+    bench.values.config.line(config_line::kChatDirectory) = directory.string() + "/";
+    struct Case {
+      const ViewerKind& kind;
+      int node;
+      std::uint64_t megabytes;
+      const char* figure;
+    } cases[] = {
+        {CallerLogKind(), 1, 100, "caller_log_search_100MB_vs_rg"},
+        {CallerLogKind(), 2, 1024, "caller_log_search_1GB_vs_rg"},
+        {ChatFileKind(), 1, 100, "chat_search_100MB_vs_rg"},
+        {ChatFileKind(), 2, 1024, "chat_search_1GB_vs_rg"},
+    };
+    for (const Case& c : cases) {
+      const bool log = c.kind.file == ViewedFile::kCallerLog;
+      const std::string file =
+          log ? (directory / ("CALLER" + std::to_string(c.node))).string()
+              : (directory / (std::to_string(c.node) + ".cht")).string();
+      MakeFile(file, c.megabytes, log ? LogRecord : ChatRecord,
+               log ? WithSearchTextInLog : WithSearchTextInChat);
+      const int runs = c.megabytes > 100 ? 5 : 9;
+      CompareSearch(report, c.figure, bench, c.kind, c.node, file, ripgrep, 1.0, runs);
+      if (log && c.megabytes == 100) {
+        CompareSearch(report, "caller_log_search_100MB_vs_grep", bench, c.kind, c.node, file,
+                      grep, 2.0, runs);
+      }
+    }
+    NewestPageOfTheGigabyteLog(report, bench);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(directory, ignored);
+  return report.exitCode();
+}
 
 }  // namespace
 }  // namespace bellwort
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ignored;
-  std::filesystem::remove_all(bellwort::BenchDirectory(), ignored);
-  return 0;
+int main() {
+  try {
+    return bellwort::Main();
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "log_search_bench: %s\n", failure.what());
+    return 2;
+  }
 }

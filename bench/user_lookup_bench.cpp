@@ -1,15 +1,18 @@
 // Speed of the name lookup: the last name of a 32,767-entry PCBNDX file, and a name that is
 // not there (the whole file read), through the real lookup and file layer on a headless
-// platform (goal: under 20 ms).
-#include <benchmark/benchmark.h>
-
+// platform, each the median of 41 (goal: under 20 ms).
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
+#include "goal_report.h"
 #include "config/configuration.h"
 #include "monitor/users/users_file.h"
 #include "platform/platform.h"
@@ -64,27 +67,46 @@ class IndexBoard {
   Platform platform_{Services{display_, keys_, clock_, speaker_, printer_, commands_, paths_}};
 };
 
-void LookUpLastOf32767(benchmark::State& state) {
-  IndexBoard board;
-  for (auto _ : state) {
-    const auto found = LookUpUser(board.platform(), board.config, "zed 32767");
-    if (found != kEntries) state.SkipWithError("the last entry was not found");
-    benchmark::DoNotOptimize(found);
+// Median milliseconds of a lookup of name, which must find expected.
+double LookupMilliseconds(IndexBoard& board, const char* name, std::optional<std::int64_t> expected,
+                          bool& plausible) {
+  std::vector<double> times;
+  for (int run = 0; run < 41; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto found = LookUpUser(board.platform(), board.config, name);
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
+    if (found != expected) plausible = false;
   }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
 }
-BENCHMARK(LookUpLastOf32767)->Unit(benchmark::kMillisecond);
 
-void LookUpMissingAmong32767(benchmark::State& state) {
+int Main() {
+  bench::GoalReport report;
   IndexBoard board;
-  for (auto _ : state) {
-    const auto found = LookUpUser(board.platform(), board.config, "ZED 40000");
-    if (found.has_value()) state.SkipWithError("a missing name was found");
-    benchmark::DoNotOptimize(found);
+  struct Case {
+    const char* figure;
+    const char* name;
+    std::optional<std::int64_t> expected;
+  } cases[] = {
+      {"lookup_last_of_32767_ms", "zed 32767", kEntries},
+      {"lookup_missing_among_32767_ms", "ZED 40000", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    bool plausible = true;
+    const double ms = LookupMilliseconds(board, c.name, c.expected, plausible);
+    if (!plausible) {
+      report.fail(c.figure, "the lookup found another record than the index holds");
+    } else {
+      report.record(c.figure, ms, "ms", bench::Goal::kUnder, 20);
+    }
   }
+  return report.exitCode();
 }
-BENCHMARK(LookUpMissingAmong32767)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bellwort
 
-BENCHMARK_MAIN();
+int main() { return bellwort::Main(); }

@@ -23,6 +23,8 @@ class RecordReader {
   std::size_t recordSize() const { return file_.recordSize(); }
   // Records in the file when it was opened.
   std::int64_t count() const { return count_; }
+  // Records in one block.
+  std::int64_t recordsPerBlock() const { return recordsPerBlock_; }
 
   // A run of records read in one transfer; record first starts at bytes[0].
   struct Block {

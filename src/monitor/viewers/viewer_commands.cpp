@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "monitor/viewers/printfil.h"
+#include "monitor/viewers/newest_first_blocks.h"
 #include "monitor/viewers/record_reader.h"
 #include "monitor/viewers/ssrch.h"
 #include "platform/file_replace.h"
@@ -146,11 +147,11 @@ void SearchNodeFile(Platform& platform, const ViewerKind& kind, const Configurat
   FoldedSearch search(typed);
   if (search.needle().empty()) return;
 
-  RecordReader file(platform, NodeFileName(kind, config, node), kind.recordSize);
+  NewestFirstBlocks file(platform, NodeFileName(kind, config, node), kind.recordSize);
   drawResultScreen(platform, kind, node, kind.labelOnFirstResultScreen);
   int row = 1;
-  for (std::int64_t next = file.count(); next >= 1;) {
-    const RecordReader::Block& block = file.blockEndingAt(next);
+  while (const RecordReader::Block* read = file.next()) {
+    const RecordReader::Block& block = *read;
     const std::vector<std::size_t> matches = matchesIn(kind, search, block);
     for (auto match = matches.rbegin(); match != matches.rend(); ++match) {
       const std::string_view record = block.bytes.substr(*match * kind.recordSize, kind.recordSize);
@@ -164,7 +165,6 @@ void SearchNodeFile(Platform& platform, const ViewerKind& kind, const Configurat
         drawResultScreen(platform, kind, node, true);
       }
     }
-    next = block.first - 1;
   }
   PrintAt(video, kSearchCompletePrompt, 0, kResultBottomRow, 17, attr::kTitle);
   platform.waitKey();

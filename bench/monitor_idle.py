@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""The real node monitor at rest: runs bellwort in an 80 x 25 pseudo terminal on generated
+boards of 250 and of 32,767 nodes, quiet and while demo/simulate.py changes nodes, and for
+each measures from outside the processor time it uses (utime + stime from /proc/PID/stat), the
+bytes it writes to the terminal per two-second refresh, and how often it wakes (context
+switches from /proc/PID/status); on the quiet boards also how soon a typed key is answered,
+and the peak resident memory after a caller log search (F2, F10) and a user lookup (CTRL F1).
+Every figure is compared with its goal (bench/goal_report.py); exits 1 on any miss.
+    bench/monitor_idle.py [SECONDS]   (BELLWORT_BIN: the build directory, default build/release)
+"""
+
+import fcntl
+import os
+import pty
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from goal_report import GoalReport  # noqa: E402
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+WARM_UP = 5.0  # the first full screen and the first reads are not idle output
+REFRESH = 2.0  # seconds between reads of USERNET.DAT
+FRAME_START = b"\x1b[?2026h"
+CPU_GOAL = 0.5  # per cent of one core
+BYTES_GOAL = 100  # per quiet refresh
+WAKE_GOAL = 10  # wake-ups a second
+KEY_GOAL = 100  # milliseconds from a key to the first byte of its answer, worst of ten
+MEMORY_GOALS = {250: 6.0, 32767: 8.0}  # MiB, after a search and a lookup
+
+
+def make_board(directory, nodes):
+    """A demo board; past 999 nodes its node status file is the 250-node file repeated."""
+    board = os.path.join(directory, "board%d" % nodes)
+    subprocess.run([sys.executable, os.path.join(SOURCE, "demo", "generate.py"), "--quiet",
+                    "--nodes", str(min(nodes, 250)), board], check=True)
+    if nodes > 250:
+        path = os.path.join(board, "PCB", "MAIN", "USERNET.DAT")
+        with open(path, "rb") as file:
+            records = file.read()
+        size = len(records) // 250
+        tiled = (records * (nodes // 250 + 1))[:nodes * size]
+        with open(path, "wb") as file:
+            file.write(tiled)
+    return board
+
+
+class Monitor:
+    """bellwort on a board in a pseudo terminal of 80 x 25."""
+
+    def __init__(self, program, board):
+        self.board = board
+        self.pid, self.master = pty.fork()
+        if self.pid == 0:
+            os.chdir(os.path.join(board, "BELLWORT"))
+            env = {"PATH": "/usr/bin:/bin", "HOME": board, "TERM": "xterm-256color",
+                   "LC_ALL": "C.UTF-8", "BELLWORT_DRIVE_C": board, "BELLWORT_SOUND": "off",
+                   "BELLWORT_PRINTER": "file:" + os.path.join(board, "printer.out")}
+            os.execve(program, [program], env)
+        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+
+    def read_for(self, duration):
+        """Everything the program writes for duration seconds."""
+        data = bytearray()
+        end = time.monotonic() + duration
+        while (left := end - time.monotonic()) > 0:
+            ready, _, _ = select.select([self.master], [], [], left)
+            if ready:
+                try:
+                    chunk = os.read(self.master, 65536)
+                except OSError:
+                    break
+                if not chunk:
+                    break
+                data += chunk
+        return bytes(data)
+
+    def read_until(self, text, timeout=10.0):
+        data = bytearray()
+        end = time.monotonic() + timeout
+        while text not in data and time.monotonic() < end:
+            data += self.read_for(0.05)
+        return text in data
+
+    def type(self, keys, settle=0.3):
+        """Types keys and returns what the program wrote in the next settle seconds."""
+        os.write(self.master, keys)
+        return self.read_for(settle)
+
+    def cpu_seconds(self):
+        try:  # nanoseconds, where the kernel keeps them
+            with open("/proc/%d/schedstat" % self.pid) as stat:
+                return int(stat.read().split()[0]) / 1e9
+        except OSError:
+            pass
+        with open("/proc/%d/stat" % self.pid) as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        # utime and stime are fields 14 and 15 of the whole line; fields[0] here is field 3.
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def status(self, name):
+        with open("/proc/%d/status" % self.pid) as status:
+            for line in status:
+                if line.startswith(name + ":"):
+                    return int(line.split()[1])
+        return 0
+
+    def wake_ups(self):
+        return self.status("voluntary_ctxt_switches") + self.status("nonvoluntary_ctxt_switches")
+
+    def key_to_screen_ms(self, key):
+        """Milliseconds from typing a key to the first byte of the screen's answer."""
+        self.read_for(0.05)
+        typed = time.monotonic()
+        os.write(self.master, key)
+        ready, _, _ = select.select([self.master], [], [], 2.0)
+        answered = time.monotonic()
+        if ready:
+            self.read_for(0.2)
+        return (answered - typed) * 1000 if ready else None
+
+    def end(self):
+        os.write(self.master, b"\x1b")
+        self.read_for(1.0)
+        if os.waitpid(self.pid, os.WNOHANG) == (0, 0):
+            os.kill(self.pid, signal.SIGTERM)
+            os.waitpid(self.pid, 0)
+
+
+def measure(report, program, board, nodes, busy, seconds):
+    name = "%d_%s" % (nodes, "simulated" if busy else "quiet")
+    simulator = None
+    if busy:
+        simulator = subprocess.Popen(
+            [sys.executable, os.path.join(SOURCE, "demo", "simulate.py"), board,
+             "--watch-pid", str(os.getpid()), "--first-page", "1000", "--first-watched", "1000"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    monitor = Monitor(program, board)
+    try:
+        if not monitor.read_until(b"Node Monitoring Utility Program", WARM_UP * 2):
+            report.fail("monitor_" + name, "the node monitor did not start")
+            return
+        monitor.read_for(WARM_UP)
+        cpu_before, wakes_before = monitor.cpu_seconds(), monitor.wake_ups()
+        started = time.monotonic()
+        written = monitor.read_for(seconds)
+        elapsed = time.monotonic() - started
+        cpu_share = 100.0 * (monitor.cpu_seconds() - cpu_before) / elapsed
+        wakes = (monitor.wake_ups() - wakes_before) / elapsed
+        refreshes = elapsed / REFRESH
+        report.record("idle_cpu_" + name, cpu_share, "%core", "<", CPU_GOAL)
+        if busy:
+            print("  %s: %.0f bytes per refresh while nodes change" % (
+                name, len(written) / refreshes))
+            return
+        if not written:
+            report.fail("idle_bytes_per_refresh_" + name, "nothing written: no reads counter")
+        else:
+            report.record("idle_bytes_per_refresh_" + name, len(written) / refreshes, "bytes",
+                          "<", BYTES_GOAL)
+        report.record("idle_wakeups_" + name, wakes, "/s", "<=", WAKE_GOAL)
+        latencies = [monitor.key_to_screen_ms(key) for key in (b"\x1b[B", b"\x1b[A") * 5]
+        if None in latencies:
+            report.fail("key_to_screen_" + name, "a key drew nothing")
+        else:
+            report.record("key_to_screen_worst_" + name, max(latencies), "ms", "<", KEY_GOAL)
+        search_and_lookup(report, monitor, name, nodes)
+    finally:
+        monitor.end()
+        if simulator:
+            simulator.terminate()
+            simulator.wait()
+
+
+def search_and_lookup(report, monitor, name, nodes):
+    """F2 and a search of node 1's caller log, then CTRL F1 and a name that is not there."""
+    monitor.type(b"\x1bOQ", 0.5)  # F2
+    monitor.type(b"\x1b[21~", 0.5)  # F10
+    if b"Complete" not in monitor.type(b"sysop\r", 0.5) and not monitor.read_until(b"Complete"):
+        report.fail("peak_memory_" + name, "the caller log search did not end")
+        return
+    monitor.type(b" ", 0.5)  # back to the viewer
+    monitor.type(b"\x1b", 0.5)  # and to the node monitor
+    monitor.type(b"\x1b[1;5P", 0.5)  # CTRL F1
+    if b"Found" not in monitor.type(b"NOBODY AT ALL\r") and not monitor.read_until(b"Found"):
+        report.fail("peak_memory_" + name, "the user lookup did not end")
+        return
+    monitor.type(b" ", 0.5)  # back to the node monitor
+    if os.waitpid(monitor.pid, os.WNOHANG) != (0, 0):
+        report.fail("peak_memory_" + name, "the monitor ended during the search and lookup")
+        return
+    peak = monitor.status("VmHWM") / 1024.0
+    report.record("peak_memory_" + name, peak, "MiB", "<", MEMORY_GOALS[nodes])
+
+
+def main():
+    seconds = float(sys.argv[1]) if len(sys.argv) > 1 else 16.0
+    program = os.path.join(os.environ.get("BELLWORT_BIN", os.path.join(SOURCE, "build",
+                                                                       "release")), "bellwort")
+    if not os.access(program, os.X_OK):
+        print("no bellwort at %s; run tools/build.sh release" % program, file=sys.stderr)
+        return 2
+    report = GoalReport()
+    work = tempfile.mkdtemp(prefix="bellwort-idle-")
+    try:
+        for nodes in (250, 32767):
+            board = make_board(work, nodes)
+            for busy in (False, True):
+                measure(report, program, board, nodes, busy, seconds)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return report.exit_code()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
