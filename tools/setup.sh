@@ -2,7 +2,8 @@
 # Installs what building and testing Bellwort needs on Debian 12, skipping what is there.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libcups2-dev libasound2-dev libmicrohttpd-dev chromium tmux python3 grep procps)
+          libcups2-dev libasound2-dev libmicrohttpd-dev chromium tmux python3 grep procps
+          ripgrep htop)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
