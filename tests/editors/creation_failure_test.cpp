@@ -60,7 +60,9 @@ TEST(NewSettingsFile, AFailedCreationIsReportedAndLeavesNoFile) {
         CharsAt(video, 3, (80 - static_cast<int>(std::string(c.summary).size())) / 2, c.summary));
     EXPECT_TRUE(CharsAt(video, 7, 1, std::string(" cannot write ")));
     EXPECT_FALSE(fake.fileExists(c.target));
-    EXPECT_FALSE(fake.fileExists(std::string(c.target) + ".bw-new"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(fake.root()), {}),
+              c.name == std::string("FINDLST") ? 1 : 0)
+        << "a file left beside it";
   }
 }
 

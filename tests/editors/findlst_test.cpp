@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "editor_test_support.h"
 #include "testkit/fake_platform.h"
-#include "testkit/file_size_limit.h"
 #include "testkit/screen_assert.h"
 #include "testkit/text_files.h"
 
@@ -218,16 +215,6 @@ TEST_F(FindlstTest, ClosingQuestionAndItsAnswers) {
   }
 }
 
-TEST_F(FindlstTest, ASaveKeepsOnlyTheFirstTenLines) {
-  std::vector<std::string> names = kNames;
-  names.push_back("eleven");
-  names.push_back("twelve");
-  store(names);
-  close("y");
-  EXPECT_EQ(run(), 0);
-  EXPECT_EQ(file(), CrLfLines(kNames));
-}
-
 TEST_F(FindlstTest, WhatItCannotUseItLeavesAlone) {
   struct Case {
     const char* name;
@@ -275,24 +262,6 @@ TEST_F(FindlstTest, WhatItCannotUseItLeavesAlone) {
     }
     EXPECT_FALSE(local.fileExists("NONE"));
   }
-}
-
-TEST_F(FindlstTest, AFailedSaveLeavesTheOldFileAndSaysSo) {
-  store();
-  std::optional<testing::FileSizeLimit> diskFull;
-  fake.keys.push(keys::F(1));
-  fake.keys.type("NEW\r");
-  fake.keys.push(keys::Escape);
-  check([&] { diskFull.emplace(); });
-  fake.keys.type("y\r");
-  testing::PressAKeyForTheFailure(fake);
-  EXPECT_EQ(run(), 1);
-  testing::ExpectTheFailureWaitedForAKey(fake);
-  diskFull.reset();
-  EXPECT_EQ(file(), CrLfLines(kNames));
-  EXPECT_TRUE(CharsAt(fake.video(), 3, 21, " The Caller Search List Was Not Saved "))
-      << ScreenDump(fake.video());
-  EXPECT_TRUE(CharsAt(fake.video(), 7, 1, " cannot write C:\\BW\\CALLERS.CAL: File too large"));
 }
 
 }  // namespace

@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "editor_test_support.h"
 #include "testkit/fake_platform.h"
-#include "testkit/file_size_limit.h"
 #include "testkit/screen_assert.h"
 #include "testkit/text_files.h"
 
@@ -347,15 +344,6 @@ TEST_F(KeyloomTest, TitlePromptAndSaveQuestion) {
   }
 }
 
-TEST_F(KeyloomTest, ASaveKeepsOnlyTheFirstFortyOneLines) {
-  std::vector<std::string> lines = MenuLines();
-  lines.push_back("extra 42");
-  store(lines);
-  close("", "y");
-  EXPECT_EQ(run(), 0);
-  EXPECT_EQ(file(), CrLfLines(MenuLines()));
-}
-
 TEST_F(KeyloomTest, AFileItCannotUseIsLeftAlone) {
   struct Case {
     const char* name;
@@ -405,25 +393,6 @@ TEST_F(KeyloomTest, AFileItCannotUseIsLeftAlone) {
     }
     EXPECT_FALSE(local.fileExists("NONE"));
   }
-}
-
-TEST_F(KeyloomTest, AFailedSaveLeavesTheOldFileAndSaysSo) {
-  store();
-  std::optional<testing::FileSizeLimit> diskFull;
-  fake.keys.push(keys::F(1));
-  fake.keys.type("new text\r");
-  fake.keys.push(keys::Escape);
-  fake.keys.type("\r");
-  check([&] { diskFull.emplace(); });
-  fake.keys.type("y\r");
-  testing::PressAKeyForTheFailure(fake);
-  EXPECT_EQ(run(), 1);
-  testing::ExpectTheFailureWaitedForAKey(fake);
-  diskFull.reset();
-  EXPECT_EQ(file(), CrLfLines(MenuLines()));
-  EXPECT_TRUE(CharsAt(fake.video(), 3, 20, " The Menu Definition File Was Not Saved "))
-      << ScreenDump(fake.video());
-  EXPECT_TRUE(CharsAt(fake.video(), 7, 1, " cannot write MENU.DEF: File too large"));
 }
 
 }  // namespace

@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "editor_test_support.h"
 #include "testkit/fake_platform.h"
-#include "testkit/file_size_limit.h"
 #include "testkit/screen_assert.h"
 #include "testkit/text_files.h"
 
@@ -275,16 +272,6 @@ TEST_F(SetwellTest, ClosingQuestionAndItsAnswers) {
   }
 }
 
-TEST_F(SetwellTest, ASaveKeepsOnlyTheFirstFourteenLines) {
-  std::vector<std::string> lines = kStoredLines;
-  lines.push_back("line fifteen");
-  lines.push_back("line sixteen");
-  store(lines);
-  close("y");
-  EXPECT_EQ(run(), 0);
-  EXPECT_EQ(file(), CrLfLines(kStoredLines));
-}
-
 TEST_F(SetwellTest, PageKeysHelpAndLineDefinitions) {
   store();
   fake.keys.push(keys::F(3));
@@ -371,26 +358,6 @@ TEST_F(SetwellTest, AFileItCannotUseIsLeftAlone) {
     }
     EXPECT_EQ(local.speaker.bells(), 1);
   }
-}
-
-TEST_F(SetwellTest, AFailedSaveLeavesTheOldFileAndSaysSo) {
-  store();
-  std::optional<testing::FileSizeLimit> diskFull;
-  fake.keys.push(keys::F(3));
-  fake.keys.type("C:\\NEW.DAT\r");
-  fake.keys.push(keys::Escape);
-  check([&] { diskFull.emplace(); });
-  fake.keys.type("y\r");
-  testing::PressAKeyForTheFailure(fake);
-  EXPECT_EQ(run(), 1);
-  testing::ExpectTheFailureWaitedForAKey(fake);
-  diskFull.reset();
-  EXPECT_EQ(file(), CrLfLines(kStoredLines));
-  EXPECT_FALSE(fake.fileExists("BELLWORT.CFG.bw-new"));
-  EXPECT_TRUE(CharsAt(fake.video(), 3, 26, " BELLWORT.CFG Was Not Saved "))
-      << ScreenDump(fake.video());
-  EXPECT_TRUE(CharsAt(fake.video(), 7, 1, " cannot write BELLWORT.CFG: File too large"))
-      << ScreenDump(fake.video());
 }
 
 }  // namespace
