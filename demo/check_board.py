@@ -48,9 +48,15 @@ def check_board(root, expected_nodes):
           "BELLWORT.CFG is not in the directory of line 13")
 
     size = os.path.getsize(board.usernet)
-    check(size == expected_nodes * pcb.NODE_RECORD_SIZE,
-          "USERNET.DAT holds %d bytes for %d nodes" % (size, expected_nodes))
-    records = [pcb.decode_node_record(r) for r in pcb.read_node_records(board.usernet)]
+    with open(board.usernet, "rb") as file:
+        layout = pcb.node_file_shape(file.read(pcb.PCB15_HEADER_SIZE), size)[0]
+    expected_size = expected_nodes * pcb.NODE_RECORD_SIZE
+    if layout == pcb.LAYOUT_15:
+        expected_size = (pcb.PCB15_HEADER_SIZE + 2 * ((expected_nodes + 7) // 8) +
+                         expected_nodes * pcb.PCB15_RECORD_SIZE)
+    check(size == expected_size, "USERNET.DAT holds %d bytes for %d nodes" % (size, expected_nodes))
+    records = pcb.read_nodes(board.usernet)
+    check(len(records) == expected_nodes, "USERNET.DAT reads as %d nodes" % len(records))
     check(any(not r[1] for r in records), "no node is switched off")
     check(any(r[1] and not r[2] for r in records), "no node waits for a call")
     check(sum(1 for r in records if r[2]) >= len(records) // 3, "too few callers online")

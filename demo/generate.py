@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes a small, realistic PCBoard board into a directory: the node status file, the users
-file and its name index, caller logs, chat files, the security level file, a caller search
-list, a sysop menu definition and the BELLWORT.CFG that names them. The files' DOS paths
+"""Writes a small, realistic PCBoard board into a directory: the node status file (53-byte
+records, or with --format 15 the layout of PCBoard 15.x), the users file and its name index,
+caller logs, chat files, the security level file, a caller search list, a sysop menu
+definition and the BELLWORT.CFG that names them. The files' DOS paths
 start with C:\\, so the monitor finds them with BELLWORT_DRIVE_C=<directory>. The same seed
 and options always give the same bytes."""
 
@@ -138,8 +139,8 @@ def make_users(rng, count):
 
 
 def make_nodes(rng, node_count, online_users):
-    """Node status records: some nodes switched off, some waiting for a call, the rest with a
-    caller doing something; two callers chat with each other."""
+    """Nodes as (status, active, name, city): some switched off, some waiting for a call, the
+    rest with a caller doing something; two callers chat with each other."""
     nodes = []
     callers = iter(online_users)
     codes = "AAAAATTTEEDDUUSG"
@@ -148,24 +149,40 @@ def make_nodes(rng, node_count, online_users):
         if draw < 0.12:
             # A switched-off node may still hold what it showed last.
             status = "A" if rng.random() < 0.3 else ""
-            nodes.append(pcb.node_record(status, pcb.NODE_INACTIVE))
+            nodes.append((status, pcb.NODE_INACTIVE, "", ""))
         elif draw < 0.40:
-            nodes.append(pcb.node_record("", pcb.NODE_ACTIVE))
+            nodes.append(("", pcb.NODE_ACTIVE, "", ""))
         else:
             user = next(callers, None)
             if user is None:
-                nodes.append(pcb.node_record("", pcb.NODE_ACTIVE))
+                nodes.append(("", pcb.NODE_ACTIVE, "", ""))
                 continue
-            nodes.append(pcb.node_record(rng.choice(codes), pcb.NODE_ACTIVE, user["name"],
-                                         user["city"]))
-    busy = [n for n in range(1, min(node_count, 99) + 1)
-            if pcb.decode_node_record(nodes[n - 1])[2]]
+            nodes.append((rng.choice(codes), pcb.NODE_ACTIVE, user["name"], user["city"]))
+    busy = [n for n in range(1, min(node_count, 99) + 1) if nodes[n - 1][2]]
     if len(busy) >= 2:
         first, second = rng.sample(busy, 2)
         for node, partner in ((first, second), (second, first)):
-            _, active, name, city = pcb.decode_node_record(nodes[node - 1])
-            nodes[node - 1] = pcb.node_record(str(partner), active, name, city)
+            _, active, name, city = nodes[node - 1]
+            nodes[node - 1] = (str(partner), active, name, city)
     return nodes
+
+
+def node_file(nodes, layout):
+    """The node status file's bytes. 15.x has no status for a chat between two nodes (they
+    are in group chat) and tells what a node in a door or a transfer is at."""
+    if layout == pcb.LAYOUT_53:
+        return b"".join(pcb.node_record(*node) for node in nodes)
+    full = []
+    for number, (status, active, name, city) in enumerate(nodes, start=1):
+        if status.isdigit():
+            status = "G"
+        operation = ""
+        if name and status == "D":
+            operation = "Door: " + DOORS[number % len(DOORS)]
+        elif name and status == "T":
+            operation = "Sending " + FILES[number % len(FILES)]
+        full.append((status, active, name, city, operation, ""))
+    return pcb.node_file15(full)
 
 
 def caller_log(rng, users, node, sessions):
@@ -283,7 +300,7 @@ def prepare_directory(board):
         marker.write("made by demo/generate.py; the whole directory is rewritten on the next run\n")
 
 
-def generate(board, node_count, seed, user_count):
+def generate(board, node_count, seed, user_count, layout=pcb.LAYOUT_53):
     rng = random.Random(seed)
     prepare_directory(board)
     main = os.path.join(board, "PCB", "MAIN")
@@ -307,7 +324,7 @@ def generate(board, node_count, seed, user_count):
     rng.shuffle(online_pool)
     nodes = make_nodes(rng, node_count, online_pool)
     with open(os.path.join(main, "USERNET.DAT"), "wb") as file:
-        file.write(b"".join(nodes))
+        file.write(node_file(nodes, layout))
 
     for node, sessions in zip(range(1, node_count + 1), (6, 3, 1, 14, 4, 2, 9, 5)):
         lines = caller_log(rng, users, node, sessions)
@@ -327,7 +344,7 @@ def generate(board, node_count, seed, user_count):
     pcb.write_text_lines(os.path.join(board, "BELLWORT.CAL"), slots)
     pcb.write_text_lines(os.path.join(board, "BELLWORT.DEF"), menu_lines())
     pcb.write_text_lines(os.path.join(board, "BELLWORT", "BELLWORT.CFG"), configuration_lines())
-    return {"users": len(users), "nodes": node_count,
+    return {"users": len(users), "nodes": node_count, "format": layout,
             "watched": [u["name"] for u in watched]}
 
 
@@ -338,6 +355,9 @@ def main():
     parser.add_argument("--nodes", type=int, default=40, help="number of nodes (default 40)")
     parser.add_argument("--users", type=int, default=160, help="number of users (default 160)")
     parser.add_argument("--seed", type=int, default=1993, help="random seed (default 1993)")
+    parser.add_argument("--format", choices=(pcb.LAYOUT_53, pcb.LAYOUT_15), default=pcb.LAYOUT_53,
+                        help="node status file layout: 53-byte records, or PCBoard 15.x's "
+                             "header, bit maps and 189-byte records (default 53)")
     parser.add_argument("--quiet", action="store_true", help="print nothing")
     args = parser.parse_args()
     if not 1 <= args.nodes <= 999:
@@ -346,10 +366,12 @@ def main():
         parser.error("--users must be 4 to 4000")
     # Every node with a caller needs a user of its own, besides the sysop and the watched.
     users = max(args.users, args.nodes + 8)
-    summary = generate(os.path.abspath(args.board), args.nodes, args.seed, users)
+    summary = generate(os.path.abspath(args.board), args.nodes, args.seed, users, args.format)
     if not args.quiet:
-        print("demo board in %s: %d nodes, %d users; watched callers: %s" % (
-            os.path.abspath(args.board), summary["nodes"], summary["users"],
+        print("demo board in %s: %d nodes (%s), %d users; watched callers: %s" % (
+            os.path.abspath(args.board), summary["nodes"],
+            "PCBoard 15.x" if summary["format"] == pcb.LAYOUT_15 else "53-byte records",
+            summary["users"],
             ", ".join(summary["watched"])))
 
 

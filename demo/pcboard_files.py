@@ -1,7 +1,10 @@
 """Byte layouts of the PCBoard files the demo board holds, shared by the generator and the
-simulator: node status records, user and index records, caller log and chat lines, and
-Microsoft Binary Format doubles. Text is code page 437, blank-padded on the right."""
+simulator: node status files in both layouts (53-byte records, and PCBoard 15.x's header, bit
+maps and 189-byte records), user and index records, caller log and chat lines, and Microsoft
+Binary Format doubles. Text is code page 437, blank-padded on the right, except in 15.x node
+records, whose texts end with a NUL."""
 
+import os
 import struct
 
 NODE_RECORD_SIZE = 53
@@ -60,6 +63,113 @@ def read_node_records(path):
         data = file.read()
     return [data[i:i + NODE_RECORD_SIZE]
             for i in range(0, len(data) - NODE_RECORD_SIZE + 1, NODE_RECORD_SIZE)]
+
+
+# PCBoard 15.x: a header (Version, NumOfNodes, SizeOfRec, 16 bits each, little-endian), the
+# attention and up bit maps (node 1 is bit 0 of the first byte), then the records.
+LAYOUT_53 = "53"
+LAYOUT_15 = "15"
+PCB15_VERSION = 150
+PCB15_RECORD_SIZE = 189
+PCB15_HEADER_SIZE = 6
+# The status letters of 15.x whose meaning the 53-byte layout shares, and those of its own.
+PCB15_ACTIVITY_CODES = {
+    "A": "available for chat",
+    "C": "chatting with the sysop",
+    "D": "out to DOS in a door",
+    "E": "entering a message",
+    "F": "viewing a file",
+    "G": "group chat",
+    "H": "handling mail",
+    "M": "received a broadcast message",
+    "O": "logging in",
+    "S": "answering a script questionnaire",
+    "T": "transferring a file",
+    "U": "unavailable for chat",
+}
+
+
+def c_string(value, width):
+    """A NUL-ended text in a field of width bytes, NULs after it."""
+    return value.encode("cp437", errors="replace")[:width - 1].ljust(width, b"\0")
+
+
+def node_record15(status="", active=NODE_ACTIVE, name="", city="", operation="", message=""):
+    """One 189-byte 15.x record. A node with a caller has a letter, an idle one a blank; a
+    node that is not running keeps its letter, its up bit (not in the record) tells."""
+    letter = (status[:1] or " ").encode("cp437")
+    record = (letter + b"\0" + b"\0\0" + c_string(name, 26) + c_string(city, 25) +
+              c_string(operation, 49) + c_string(message, 80) + b"\0" + bytes(4))
+    assert len(record) == PCB15_RECORD_SIZE
+    return record
+
+
+def node_file15(nodes):
+    """A whole 15.x file from (status, active, name, city, operation, message) tuples."""
+    map_bytes = (len(nodes) + 7) // 8
+    up = bytearray(map_bytes)
+    for index, node in enumerate(nodes):
+        if node[1].strip(" "):
+            up[index // 8] |= 1 << (index % 8)
+    header = struct.pack("<HHH", PCB15_VERSION, len(nodes), PCB15_RECORD_SIZE)
+    return header + bytes(map_bytes) + bytes(up) + b"".join(node_record15(*n) for n in nodes)
+
+
+def node_file_shape(data, size):
+    """(layout, nodes, record size, offset of the up map, offset of the records) of a node
+    status file whose first bytes are data and whose length is size, told as the monitor
+    tells it: a plausible 15.x header whose sizes fit the file, or else 53-byte records."""
+    if len(data) >= PCB15_HEADER_SIZE:
+        version, count, record_size = struct.unpack("<HHH", data[:PCB15_HEADER_SIZE])
+        map_bytes = (count + 7) // 8
+        records = PCB15_HEADER_SIZE + 2 * map_bytes
+        if (150 <= version <= 159 and count > 0 and record_size >= PCB15_RECORD_SIZE and
+                size >= records + count * record_size):
+            return LAYOUT_15, count, record_size, PCB15_HEADER_SIZE + map_bytes, records
+    return LAYOUT_53, size // NODE_RECORD_SIZE, NODE_RECORD_SIZE, 0, 0
+
+
+def _c_text(data):
+    return data.split(b"\0", 1)[0].decode("cp437").rstrip(" ")
+
+
+def read_nodes(path):
+    """Every node of a node status file of either layout as (status, active, name, city,
+    operation, message), texts without trailing blanks; active is empty for a node that is
+    not running."""
+    with open(path, "rb") as file:
+        data = file.read()
+    layout, count, size, up_offset, offset = node_file_shape(data, len(data))
+    if layout == LAYOUT_53:
+        return [decode_node_record(r) + ("", "") for r in read_node_records(path)]
+    nodes = []
+    for n in range(count):
+        record = data[offset + n * size:offset + n * size + PCB15_RECORD_SIZE]
+        up = data[up_offset + n // 8] >> (n % 8) & 1 and record[0] != 0
+        nodes.append((chr(record[0]).rstrip(" \0"), NODE_ACTIVE if up else "",
+                      _c_text(record[4:30]), _c_text(record[30:55]), _c_text(record[55:104]),
+                      _c_text(record[104:184])))
+    return nodes
+
+
+def write_node(path, node, status, active, name, city, operation="", message=""):
+    """Rewrites one node in place in either layout, as a PCBoard node does: open, seek, write
+    its record (and in 15.x its up bit), close."""
+    with open(path, "r+b", buffering=0) as file:
+        data = file.read(PCB15_HEADER_SIZE)
+        layout, _, size, up_offset, offset = node_file_shape(data, os.fstat(file.fileno()).st_size)
+        if layout == LAYOUT_53:
+            file.seek((node - 1) * NODE_RECORD_SIZE)
+            file.write(node_record(status, active, name, city))
+            return
+        file.seek(offset + (node - 1) * size)
+        file.write(node_record15(status, active, name, city, operation, message))
+        file.seek(up_offset + (node - 1) // 8)
+        bits = file.read(1)[0]
+        mask = 1 << ((node - 1) % 8)
+        bits = bits | mask if active.strip(" ") else bits & ~mask
+        file.seek(up_offset + (node - 1) // 8)
+        file.write(bytes([bits]))
 
 
 def mbf_double(value):

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Brings a demo board to life while the monitor watches it: callers log on and off and move
 between activities, now and then one pages the sysop, a caller from the caller search list
-logs on, and the caller logs and chat files grow. Node records are rewritten in place the
-way a PCBoard node does it (open, seek, write 53 bytes, close). Stops on SIGTERM, SIGINT or
-SIGHUP, when the process that started it (or --watch-pid) is gone, and when the board
-disappears."""
+logs on (on a node the monitor's first screen shows, once one is free there), and the caller
+logs and chat files grow. Node records are rewritten in place the way a PCBoard node does it
+(open, seek, write the record, close), in the layout the node status file has: 53-byte
+records, or PCBoard 15.x's, whose nodes also tell what they are at and get a broadcast now and
+then. Stops on SIGTERM, SIGINT or SIGHUP, when the process that started it (or --watch-pid) is
+gone, and when the board disappears."""
 
 import argparse
 import datetime
@@ -20,8 +22,9 @@ import pcboard_files as pcb  # noqa: E402
 
 DEFAULT_BOARD = os.path.join(os.path.dirname(os.path.abspath(__file__)), "board")
 ACTIVITIES = "AAAATTTEEDDUUS"
+ACTIVITIES_15 = "AAAATTTEEDDUUSFHM"
 # Callers in these states may log off or move on to another activity at any time.
-SETTLED = "ATEDUSG"
+SETTLED = "ATEDUSGFHM"
 ACTIVITY_LOG = {
     "A": "Returned to the main menu",
     "D": "Opened Door 1 (TW2002)",
@@ -30,6 +33,14 @@ ACTIVITY_LOG = {
     "T": "Downloaded (Z) PKZ204G.EXE",
     "U": "Set chat unavailable",
 }
+# What a 15.x node tells beside its letter.
+OPERATIONS_15 = {
+    "D": "Door: TW2002",
+    "F": "Viewing NEWFILES.TXT",
+    "H": "Reading mail in Main Board",
+    "T": "Sending PKZ204G.EXE",
+}
+BROADCAST = "The board goes down at 3 am for the mail run"
 
 
 class Stop(Exception):
@@ -101,8 +112,11 @@ class Simulator:
         self.board = board
         self.rng = rng
         self.args = args
-        self.nodes = [list(pcb.decode_node_record(r))
-                      for r in pcb.read_node_records(board.usernet)]
+        with open(board.usernet, "rb") as file:
+            head = file.read(pcb.PCB15_HEADER_SIZE)
+        self.layout = pcb.node_file_shape(head, os.path.getsize(board.usernet))[0]
+        self.activities = ACTIVITIES_15 if self.layout == pcb.LAYOUT_15 else ACTIVITIES
+        self.nodes = [list(node) for node in pcb.read_nodes(board.usernet)]
         if not self.nodes:
             raise SystemExit("simulate.py: %s holds no node" % board.usernet)
         self.people = board.users()
@@ -112,18 +126,19 @@ class Simulator:
         self.start = time.monotonic()
         self.next_page = self.start + args.first_page
         self.next_watched = self.start + args.first_watched
+        self.watched_waiting = False
         self.finish_transitions()
 
     def finish_transitions(self):
         """Nodes left half-way by an earlier run (logging in or off, a chat request, a page)
         move on as if that run had gone on; otherwise they would never change again."""
-        for node, (status, active, name, _) in enumerate(self.nodes, 1):
+        for node, (status, active, name, *_) in enumerate(self.nodes, 1):
             if not active or not name:
                 continue
             if status == "L":
                 self.later(self.rng.uniform(0.5, 2), node, "", name="")
             elif status in ("O", "R", "X", "W"):
-                self.later(self.rng.uniform(0.5, 3), node, self.rng.choice(ACTIVITIES))
+                self.later(self.rng.uniform(0.5, 3), node, self.rng.choice(self.activities))
             elif status == "P":
                 self.later(self.args.page_seconds, node, "A")
 
@@ -133,12 +148,15 @@ class Simulator:
         record = self.nodes[node - 1]
         if status is not None:
             record[0] = status
+            if self.layout == pcb.LAYOUT_15:
+                record[4] = OPERATIONS_15.get(status, "")
+                record[5] = BROADCAST if status == "M" else ""
         if active is not None:
             record[1] = active.rstrip(" ")
         if name is not None:
             record[2], record[3] = name, city or ""
         try:
-            pcb.write_node_record(self.board.usernet, node, pcb.node_record(*record))
+            pcb.write_node(self.board.usernet, node, *record)
         except FileNotFoundError:
             raise Stop("the board is gone")
 
@@ -185,7 +203,7 @@ class Simulator:
                                  "2400"))
         self.log_lines(node, "*" * 62, now.strftime("%m-%d-%y (%H:%M) CONNECT ") + speed,
                        "%s (%s) on node %d" % (person[0], person[1], node))
-        self.later(self.rng.uniform(2, 5), node, self.rng.choice(ACTIVITIES))
+        self.later(self.rng.uniform(2, 5), node, self.rng.choice(self.activities))
 
     def later(self, seconds, node, status, name=None):
         self.pending.append((time.monotonic() + seconds, node, status, name))
@@ -193,6 +211,9 @@ class Simulator:
     def random_event(self):
         draw = self.rng.random()
         idle = self.idle_nodes()
+        if self.watched_waiting:
+            # The watched caller who waits for a node in view gets the next one to free up.
+            idle = [n for n in idle if n > self.args.visible_nodes]
         if draw < 0.30 and idle:
             strangers = [p for p in self.people
                          if p[0] not in self.online_names() and p[0] not in self.watched]
@@ -206,9 +227,10 @@ class Simulator:
             self.log(node, "Logoff (Normal), %d min used" % self.rng.randint(2, 60))
             self.later(self.rng.uniform(1.5, 3), node, "", name="")
             return
-        # A chat partner's number has to fit the two-byte status field.
+        # A chat partner's number has to fit the two-byte status field; 15.x has no such
+        # status, its callers meet in group chat.
         available = [n for n in self.caller_nodes("A") if n <= 99]
-        if draw < 0.62 and len(available) >= 2:
+        if draw < 0.62 and len(available) >= 2 and self.layout == pcb.LAYOUT_53:
             self.start_node_chat(*self.rng.sample(available, 2))
             return
         if draw < 0.66:
@@ -225,7 +247,7 @@ class Simulator:
         movable = self.caller_nodes(SETTLED)
         if movable:
             node = self.rng.choice(movable)
-            code = self.rng.choice(ACTIVITIES)
+            code = self.rng.choice(self.activities)
             self.write(node, code)
             if code in ACTIVITY_LOG:
                 text = ACTIVITY_LOG[code]
@@ -271,9 +293,12 @@ class Simulator:
         return True
 
     def watched_caller(self):
+        """A caller from the search list logs on, on a node the monitor's first screen shows:
+        the alert comes while that node's line is drawn, so it is seen without scrolling."""
         online = self.online_names()
         waiting = [name for name in self.watched if name not in online]
-        idle = self.in_view(self.idle_nodes())
+        idle = [n for n in self.idle_nodes() if n <= self.args.visible_nodes]
+        self.watched_waiting = bool(waiting and not idle)
         if not waiting:
             return True
         if not idle:

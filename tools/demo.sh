@@ -2,7 +2,7 @@
 # Runs the node monitor on the demo board: sets the machine up, builds the release binaries,
 # writes a fresh board into demo/board, starts its simulator and runs bellwort on it. Leaving
 # the monitor (ESC) stops the simulator. Options are handed to demo/generate.py, e.g.
-#   tools/demo.sh --nodes 99
+#   tools/demo.sh --nodes 99      tools/demo.sh --format 15   (a PCBoard 15.x node status file)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -10,7 +10,7 @@ board=$root/demo/board
 for option in "$@"; do
   case $option in
     -h | --help)
-      echo "usage: tools/demo.sh [--nodes N] [--users N] [--seed S]"
+      echo "usage: tools/demo.sh [--nodes N] [--users N] [--seed S] [--format 53|15]"
       echo "Builds bellwort and runs it on a fresh demo board in demo/board while"
       echo "demo/simulate.py plays the board; ESC in the node monitor ends both."
       exit 0 ;;
