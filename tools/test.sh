@@ -2,7 +2,7 @@
 # Sets the machine up, checks that every include points down the house, builds both
 # configurations and runs every test: the unit tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then all tests (tmux runs of the real
-# binaries included) on the release build.
+# binaries included) on the release build, then a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -13,3 +13,5 @@ jobs=$(nproc)
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
 (cd build/asan && ctest -L unit -j "$jobs" --output-on-failure)
 (cd build/release && ctest -j "$jobs" --output-on-failure)
+# Every parser under libFuzzer for about 20 seconds, all targets at once.
+tools/fuzz.sh 20
