@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <initializer_list>
 #include <utility>
 
@@ -86,14 +87,40 @@ struct WebServer::Request {
   unsigned status = 0;
 };
 
+// A live connection. The messages it has still to send are shared by every stream they were
+// sent to, so a message costs its size once however many browsers watch.
 struct WebServer::Stream {
   WebServer* server = nullptr;
   MHD_Connection* connection = nullptr;
   std::uint64_t id = 0;
   std::string client;
-  std::string pending;
+  std::deque<std::shared_ptr<const std::string>> pending;
+  std::size_t sentOfFirst = 0;  // bytes of the first pending message already sent
+  std::size_t pendingBytes = 0;
   bool suspended = false;
   bool ending = false;
+
+  void add(std::shared_ptr<const std::string> message) {
+    pendingBytes += message->size();
+    pending.push_back(std::move(message));
+  }
+  // Copies up to most bytes of what is pending into buffer.
+  std::size_t take(char* buffer, std::size_t most) {
+    std::size_t done = 0;
+    while (done < most && !pending.empty()) {
+      const std::string& first = *pending.front();
+      const std::size_t count = std::min(most - done, first.size() - sentOfFirst);
+      std::memcpy(buffer + done, first.data() + sentOfFirst, count);
+      done += count;
+      sentOfFirst += count;
+      if (sentOfFirst == first.size()) {
+        pending.pop_front();
+        sentOfFirst = 0;
+      }
+    }
+    pendingBytes -= done;
+    return done;
+  }
 };
 
 std::string EventMessage(std::string_view event, std::uint64_t id, std::string_view data) {
@@ -173,12 +200,7 @@ struct ServerCallbacks {
 
   static ssize_t StreamRead(void* cls, std::uint64_t /*position*/, char* buffer, std::size_t most) {
     auto& stream = *static_cast<WebServer::Stream*>(cls);
-    if (!stream.pending.empty()) {
-      const std::size_t count = std::min(most, stream.pending.size());
-      std::memcpy(buffer, stream.pending.data(), count);
-      stream.pending.erase(0, count);
-      return static_cast<ssize_t>(count);
-    }
+    if (!stream.pending.empty()) return static_cast<ssize_t>(stream.take(buffer, most));
     if (stream.ending) return MHD_CONTENT_READER_END_OF_STREAM;
     // Nothing to send: the connection rests until the board changes.
     MHD_suspend_connection(stream.connection);
@@ -376,8 +398,13 @@ bool WebServer::openStream(MHD_Connection* connection, Request& request) {
   stream.connection = connection;
   stream.id = nextStreamId_++;
   stream.client = request.client;
-  stream.pending =
-      "retry: 2000\n" + EventMessage("board", nextEventId_++, BoardJson(board_.view()));
+  static const auto kRetry = std::make_shared<const std::string>("retry: 2000\n");
+  if (!boardMessage_) {
+    boardMessage_ = std::make_shared<const std::string>(
+        EventMessage("board", nextEventId_++, BoardJson(board_.view())));
+  }
+  stream.add(kRetry);
+  stream.add(boardMessage_);
   streams_.emplace(stream.id, std::move(owned));
   MHD_Response* response = MHD_create_response_from_callback(MHD_SIZE_UNKNOWN, kStreamBlock,
                                                              &ServerCallbacks::StreamRead, &stream,
@@ -402,15 +429,16 @@ void WebServer::streamGone(Stream& stream) {
            " live)");
 }
 
-void WebServer::broadcast(const std::string& message) {
+void WebServer::broadcast(std::string text) {
+  const auto message = std::make_shared<const std::string>(std::move(text));
   for (auto& [id, stream] : streams_) {
     if (stream->ending) continue;
-    if (stream->pending.size() + message.size() > kMostPending) {
+    if (stream->pendingBytes + message->size() > kMostPending) {
       stream->ending = true;
       LogEvent("live connection " + std::to_string(id) + " of " + stream->client +
                " falls behind and is ended");
     } else {
-      stream->pending += message;
+      stream->add(message);
     }
     if (stream->suspended) {
       stream->suspended = false;
@@ -421,6 +449,7 @@ void WebServer::broadcast(const std::string& message) {
 }
 
 void WebServer::publish(const BoardChange& change) {
+  boardMessage_.reset();  // made again, from this read, for the next stream that opens
   if (!change.any() || streams_.empty()) return;
   const BoardView& view = board_.view();
   if (change.whole) {

@@ -44,7 +44,7 @@ class WebServer {
   int timeoutMs() const;
   void run();
 
-  // Tells every live stream what changed on the board.
+  // Tells every live stream what changed on the board; called after every read.
   void publish(const BoardChange& change);
   // The reads counter and time on every live stream (and a sign of life for proxies).
   void publishReads();
@@ -63,7 +63,7 @@ class WebServer {
   bool openStream(MHD_Connection* connection, Request& request);
   bool login(MHD_Connection* connection, Request& request);
   bool authorized(MHD_Connection* connection) const;
-  void broadcast(const std::string& message);
+  void broadcast(std::string message);
   void streamGone(Stream& stream);
 
   ServerSettings settings_;
@@ -73,6 +73,7 @@ class WebServer {
   std::uint64_t nextEventId_ = 1;
   std::uint64_t nextStreamId_ = 1;
   std::map<std::uint64_t, std::unique_ptr<Stream>> streams_;
+  std::shared_ptr<const std::string> boardMessage_;  // the whole board for a new stream
   AddressWindows requests_;
   AddressWindows failedLogins_;
 };
