@@ -165,7 +165,7 @@ ReplaceOutcome ReplaceFile(const FileCalls& calls, const std::string& nativePath
     }
     permissions = old.st_mode & 07777;
     if (old.st_nlink > 1) {
-      return WriteInPlace(calls, target, old, content, outcome, Refusal::kWrite);
+      return WriteInPlace(calls, target, old, content, outcome, Refusal::kFile);
     }
   }
   std::string temporary;

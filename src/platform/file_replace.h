@@ -39,6 +39,7 @@ enum class Refusal {
   kNone,
   kFolder,         // the folder cannot be opened, or no new file may be made in it
   kFolderAndFile,  // no new file may be made in the folder and the file refuses writing
+  kFile,           // the file, written in place for its other names, refuses writing
   kReadOnly,       // the file has no write permission for anyone
   kNotAFile,       // a folder or a device stands at the name
   kWrite,          // writing, syncing or closing the new bytes failed

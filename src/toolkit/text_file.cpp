@@ -70,6 +70,8 @@ std::string FailureMessage(const ReplaceOutcome& outcome, std::string_view dosNa
     case Refusal::kFolderAndFile:
       return "cannot write " + name + ": the folder " + outcome.folder +
              " takes no new file and the file itself may not be written: " + why;
+    case Refusal::kFile:
+      return "cannot write " + name + ": the file itself may not be written: " + why;
     case Refusal::kReadOnly: return name + " is read-only";
     case Refusal::kNotAFile: return "cannot write " + name + ": it is not a file";
     case Refusal::kRename: return "cannot replace " + name + ": " + why;

@@ -2,7 +2,8 @@
 # The node status file cannot be opened at the start: the result error screen with 258 for
 # a missing USERNET.DAT (which is not created), and 271 with its extra line for a drive that
 # is not mapped; each sounds the bell, leaves the cursor on row 15, restores the terminal and ends with
-# status 3.
+# status 3. A FIFO in USERNET.DAT's place is refused at once (261, access denied), not waited
+# for.
 source "$(dirname "$0")/monitor_tmux.sh"
 
 expect_error_screen() {  # expect_error_screen CODE
@@ -38,4 +39,11 @@ PY
 start_monitor
 expect_error_screen 271
 expect_cells 5 12 "#271 Means A File Is Not Found. Check Your BELLWORT.CFG"
+bw_kill
+
+make_board
+rm "$board/PCB/MAIN/USERNET.DAT"
+mkfifo "$board/PCB/MAIN/USERNET.DAT"
+start_monitor
+expect_error_screen 261
 echo "start errors: ok"

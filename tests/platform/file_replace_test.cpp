@@ -235,6 +235,20 @@ TEST_F(FileReplace, AFileWithTwoNamesIsWrittenInPlaceSoBothNamesSeeIt) {
   EXPECT_EQ(Slurp(other), "new\r\n");
   EXPECT_EQ(StatOf(target()).st_ino, StatOf(other).st_ino);
   EXPECT_EQ(NamesIn(folder()), std::vector<std::string>{"S.CFG"});
+
+  // A file we may not write is not replaced under its name either: the other names keep it.
+  calls.open = [](const char* path, int flags, mode_t mode) {
+    if ((flags & O_ACCMODE) != O_RDONLY) {
+      errno = EACCES;
+      return -1;
+    }
+    return FileCalls::SystemOpen(path, flags, mode);
+  };
+  const ReplaceOutcome refused = replace("newer\r\n");
+  EXPECT_EQ(refused.error, EACCES);
+  EXPECT_EQ(refused.refusal, Refusal::kFile);
+  EXPECT_EQ(Slurp(other), "new\r\n");
+  EXPECT_EQ(StatOf(target()).st_ino, StatOf(other).st_ino);
 }
 
 // A folder where no new file may be made (read-only, or another user's): the file itself is
