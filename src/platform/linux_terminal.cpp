@@ -291,11 +291,11 @@ std::optional<Key> LinuxTerminal::wait(int timeoutMs) {
 
     int sleepMs = -1;
     if (timeoutMs >= 0) {
+      // Rounded up: a wait cut short by the fraction of a millisecond would wake once more
+      // for the rest, doubling the wake-ups of an idle loop.
       const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+          std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
       sleepMs = static_cast<int>(std::max<long long>(0, left));
-      // Round up so a wait never ends a fraction of a millisecond early and spins.
-      if (sleepMs == 0 && Clock::now() < deadline) sleepMs = 1;
     }
     if (decoder_.waiting()) {
       const int esc = std::max(escRemainingMs(), 1);

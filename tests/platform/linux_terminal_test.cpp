@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -165,6 +166,27 @@ TEST(LinuxTerminal, ARestWaitingWhileTheProgramWasBusyCompletesItsSequence) {
   std::this_thread::sleep_for(std::chrono::milliseconds(150));  // busy past the wait
   EXPECT_EQ(terminal.poll(), keys::F(1));
   EXPECT_EQ(terminal.wait(100), std::nullopt);
+}
+
+long VoluntarySwitchesOfThisThread() {
+  rusage usage{};
+  ::getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw;
+}
+
+TEST(LinuxTerminal, AWaitWithNothingToReadSleepsOnce) {
+  // Each wait that no key ends is one sleep in poll: the idle monitor's wake-ups are its
+  // waits, not twice as many.
+  PseudoTerminal pty;
+  LinuxTerminal terminal(pty.takeSlave());
+  terminal.start();
+  pty.output();
+  constexpr int kWaits = 20;
+  const long before = VoluntarySwitchesOfThisThread();
+  for (int i = 0; i < kWaits; ++i) EXPECT_EQ(terminal.wait(25), std::nullopt);
+  const long switches = VoluntarySwitchesOfThisThread() - before;
+  EXPECT_GE(switches, kWaits);
+  EXPECT_LE(switches, kWaits + 3);
 }
 
 TEST(LinuxTerminal, AChildGetsTheTerminalAndOnlyWrittenCellsAreSentAfter) {
