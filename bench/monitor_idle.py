@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The real node monitor at rest: runs bellwort in an 80 x 25 pseudo terminal on generated
-boards of 250 and of 32,767 nodes, quiet and while demo/simulate.py changes nodes, and for
+boards of 250 nodes (in both node status layouts) and of 32,767 nodes, quiet and while demo/simulate.py changes nodes, and for
 each measures from outside the processor time it uses (utime + stime from /proc/PID/stat), the
 bytes it writes to the terminal per two-second refresh, and how often it wakes (context
 switches from /proc/PID/status); on the quiet boards also how soon a typed key is answered,
@@ -37,11 +37,12 @@ KEY_GOAL = 100  # milliseconds from a key to the first byte of its answer, worst
 MEMORY_GOALS = {250: 6.0, 32767: 8.0}  # MiB, after a search and a lookup
 
 
-def make_board(directory, nodes):
-    """A demo board; past 999 nodes its node status file is the 250-node file repeated."""
-    board = os.path.join(directory, "board%d" % nodes)
+def make_board(directory, nodes, layout):
+    """A demo board in either layout; past 250 nodes its node status file (53-byte records)
+    is the 250-node file repeated."""
+    board = os.path.join(directory, "board%d_%s" % (nodes, layout))
     subprocess.run([sys.executable, os.path.join(SOURCE, "demo", "generate.py"), "--quiet",
-                    "--nodes", str(min(nodes, 250)), board], check=True)
+                    "--format", layout, "--nodes", str(min(nodes, 250)), board], check=True)
     if nodes > 250:
         path = os.path.join(board, "PCB", "MAIN", "USERNET.DAT")
         with open(path, "rb") as file:
@@ -135,13 +136,14 @@ class Monitor:
             os.waitpid(self.pid, 0)
 
 
-def measure(report, program, board, nodes, busy, seconds):
-    name = "%d_%s" % (nodes, "simulated" if busy else "quiet")
+def measure(report, program, board, nodes, layout, busy, seconds):
+    name = "%d%s_%s" % (nodes, "_pcb15" if layout == "15" else "", "simulated" if busy else "quiet")
     simulator = None
     if busy:
         simulator = subprocess.Popen(
             [sys.executable, os.path.join(SOURCE, "demo", "simulate.py"), board,
-             "--watch-pid", str(os.getpid()), "--first-page", "1000", "--first-watched", "1000"],
+             "--watch-pid", str(os.getpid()), "--interval", "0.5", "--first-page", "1000",
+             "--first-watched", "1000"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     monitor = Monitor(program, board)
     try:
@@ -211,10 +213,10 @@ def main():
     report = GoalReport()
     work = tempfile.mkdtemp(prefix="bellwort-idle-")
     try:
-        for nodes in (250, 32767):
-            board = make_board(work, nodes)
+        for nodes, layout in ((250, "53"), (250, "15"), (32767, "53")):
+            board = make_board(work, nodes, layout)
             for busy in (False, True):
-                measure(report, program, board, nodes, busy, seconds)
+                measure(report, program, board, nodes, layout, busy, seconds)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return report.exit_code()
