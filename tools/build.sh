@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
-# Builds one configuration: release (build/release) or asan (build/asan, with sanitizers).
+# Builds one configuration of CMakePresets.json: release (build/release), asan (build/asan,
+# with sanitizers) or clang (build/clang, built by clang; the lint reads its compile commands).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-release}
-jobs=$(nproc)
 case "$kind" in
-  release) cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null ;;
-  asan) cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBELLWORT_SANITIZE=ON \
-          -DBELLWORT_BENCH=OFF >/dev/null ;;
-  *) echo "usage: tools/build.sh [release|asan]" >&2; exit 2 ;;
+  release | asan | clang) cmake --preset "$kind" >/dev/null ;;
+  *) echo "usage: tools/build.sh [release|asan|clang]" >&2; exit 2 ;;
 esac
-cmake --build "build/$kind" -j "$jobs"
+cmake --build --preset "$kind" -j "$(nproc)"
