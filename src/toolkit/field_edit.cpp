@@ -1,6 +1,7 @@
 #include "toolkit/field_edit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/dos_paths.h"
 #include "toolkit/basic_rules.h"
@@ -60,7 +61,7 @@ void PauseOrKey(Platform& platform, double seconds) {
     const double left = seconds - elapsed;
     if (left <= 0) return;
     // At least a millisecond, so that a remainder below it cannot turn into a busy loop.
-    if (platform.waitKey(std::max(1, static_cast<int>(left * 1000.0 + 0.5)))) return;
+    if (platform.waitKey(std::max(1, static_cast<int>(std::lround(left * 1000.0))))) return;
   }
 }
 

@@ -182,7 +182,7 @@ struct Screen {
     present();
   }
   std::string present() {
-    const std::string frame = renderer.render(memory);
+    std::string frame = renderer.render(memory);
     model.feed(frame);
     memory.clearWritten();
     return frame;

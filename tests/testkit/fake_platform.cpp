@@ -104,8 +104,8 @@ FakePlatform::FakePlatform(int rows) : display(rows) {
   previousDirectory_ = std::filesystem::current_path();
   std::filesystem::current_path(root_);
   paths.mapDrive('C', root_.string());
-  platform_ = std::make_unique<Platform>(
-      Services{display, keys, clock, speaker, printer, commands, paths});
+  platform_ =
+      std::make_unique<Platform>(Services{display, keys, clock, speaker, printer, commands, paths});
 }
 
 FakePlatform::~FakePlatform() {
@@ -116,7 +116,7 @@ FakePlatform::~FakePlatform() {
 
 std::filesystem::path FakePlatform::writeFile(const std::string& relative,
                                               const std::string& bytes) {
-  const std::filesystem::path path = root_ / relative;
+  std::filesystem::path path = root_ / relative;
   std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -109,7 +109,7 @@ class FakePrinter : public Printer {
   void endJob() override { ++jobs; }
 
   std::uint8_t statusByte = 0x90;
-  std::string output;  // every byte received
+  std::string output;                   // every byte received
   std::vector<std::size_t> writeSizes;  // the size of each write received, in order
   int jobs = 0;
   // When set, the write that would take output past this many bytes fails with failError.

@@ -37,9 +37,9 @@ std::string RowText(const VideoMemory& video, int row) {
   for (int i = 0; i < count; ++i) {
     const Cell cell = video.cell(VideoMemory::offsetOf(row, column) + static_cast<std::size_t>(i));
     if (cell.attribute != attribute) {
-      return ::testing::AssertionFailure() << "at row " << row << " column " << column + i
-                                           << " wanted attribute " << attribute << " found "
-                                           << static_cast<int>(cell.attribute);
+      return ::testing::AssertionFailure()
+             << "at row " << row << " column " << column + i << " wanted attribute " << attribute
+             << " found " << static_cast<int>(cell.attribute);
     }
   }
   return ::testing::AssertionSuccess();

@@ -46,7 +46,7 @@ TEST(RecordFile, FailuresThrow) {
   FakePlatform fake;
   EXPECT_THROW(RecordFile(fake.platform(), "Q:\\X", 53), RuntimeFailure);
   try {
-    RecordFile(fake.platform(), "C:\\NODIR\\X", 53);
+    [[maybe_unused]] const RecordFile file(fake.platform(), "C:\\NODIR\\X", 53);
     FAIL();
   } catch (const RuntimeFailure& failure) {
     EXPECT_EQ(failure.dosError(), 3);

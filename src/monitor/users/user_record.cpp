@@ -99,7 +99,7 @@ double MbfToDouble(const std::uint8_t (&bytes)[8]) {
   if (dropped > 4 || (dropped == 4 && (kept & 1) != 0)) ++kept;
 
   // The value is 1.m * 2^(exponent - 129); IEEE's bias is 1023. Every MBF exponent fits.
-  const auto biased = static_cast<std::uint64_t>(exponent - 129 + 1023);
+  const std::uint64_t biased = static_cast<std::uint64_t>(exponent) + (1023 - 129);
   const std::uint64_t bits = (sign << 63) + (biased << 52) + kept;
   return std::bit_cast<double>(bits);
 }

@@ -44,7 +44,7 @@ class RecordReader {
   // Drops what was read, so the next record is read from the file as it is then.
   void forget() { cached_ = false; }
 
-  static constexpr std::size_t kBlockBytes = 256 * 1024;
+  static constexpr std::size_t kBlockBytes = std::size_t{256} * 1024;
 
  private:
   RecordFile file_;

@@ -199,7 +199,7 @@ TEST(SysopMenu, FileThatCannotBeRead) {
     if (c.lines < 0) std::filesystem::remove(board.fake.root() / "BELLWORT.DEF");
     board.values.config.line(11) = c.line11;
     EXPECT_THROW(board.run(), RuntimeFailure) << c.name;
-    EXPECT_TRUE(testing::RowText(board.fake.video(), 1).find("[") == std::string::npos) << c.name;
+    EXPECT_TRUE(testing::RowText(board.fake.video(), 1).find('[') == std::string::npos) << c.name;
   }
 }
 

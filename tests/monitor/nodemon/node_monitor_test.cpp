@@ -290,7 +290,7 @@ TEST(NodeMonitorEnd, LostConnectionScreen) {
     const VideoMemory& video = rig.video();
     EXPECT_TRUE(TextAt(video, 3, 16, " Bellwort can no longer access the USERNET.DAT ", 15));
     EXPECT_TRUE(TextAt(video, 5, 14, " You have most likely lost connection to the server ", 15));
-    std::string expected(25 * 80, ' ');
+    std::string expected(std::size_t{25} * 80, ' ');
     expected.replace(2 * 80 + 15, 47, " Bellwort can no longer access the USERNET.DAT ");
     expected.replace(4 * 80 + 13, 52, " You have most likely lost connection to the server ");
     EXPECT_EQ(WholeScreen(video, 25), expected);
@@ -330,7 +330,7 @@ TEST(NodeMonitorEnd, EmptyFileEndsTheProgram) {
     } catch (const ProgramEnd& end) {
       EXPECT_EQ(end.exitStatus, exit_status::kEnded);
     }
-    EXPECT_EQ(WholeScreen(rig.video(), 25), std::string(25 * 80, ' '));
+    EXPECT_EQ(WholeScreen(rig.video(), 25), std::string(std::size_t{25} * 80, ' '));
     EXPECT_EQ(rig.video().cursorRow(), 1);
     EXPECT_EQ(rig.video().cursorColumn(), 1);
     EXPECT_FALSE(rig.video().written(VideoMemory::offsetOf(10, 10))) << "not shown before the end";

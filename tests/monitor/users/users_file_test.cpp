@@ -38,7 +38,7 @@ TEST(CountUserRecords, LengthDividedBy400HalvesToEven) {
       {600, 2},
       {1000, 2},
       {1400, 4},
-      {120 * 400, 120},
+      {std::uintmax_t{120} * 400, 120},
       {13106800, 32767},
       {13107000, 32767},
       {20000000, 32767},
