@@ -1,6 +1,6 @@
 // The controlling terminal as the PC's screen and keyboard: raw mode, the renderer's frames
 // written in one write() each, keys decoded as they arrive, and the terminal given back as it
-// was on every way out (the end, a child program, SIGINT/SIGTERM/SIGHUP and a crash).
+// was on every way out (the end, a child program, any signal that ends the program, a crash).
 #pragma once
 
 #include <termios.h>
