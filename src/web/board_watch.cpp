@@ -39,7 +39,9 @@ std::string FileStamp(const struct stat& info) {
 BoardWatch::BoardWatch(Platform& platform, std::string nodeStatusFile, std::string callerSearchList)
     : platform_(platform),
       nodeStatusFile_(std::move(nodeStatusFile)),
-      callerSearchList_(std::move(callerSearchList)) {
+      callerSearchList_(std::move(callerSearchList)),
+      shownFile_(BoardText(nodeStatusFile_)),
+      shownList_(BoardText(callerSearchList_)) {
   view_.layout = "53-byte";
 }
 
@@ -75,14 +77,14 @@ bool BoardWatch::refreshWatchList(std::vector<std::string>& events) {
     const CallerList list = ReadCallerList(platform_, callerSearchList_);
     if (list.complete()) {
       names.assign(list.names.begin(), list.names.end());
-      events.push_back("caller search list " + callerSearchList_ +
+      events.push_back("caller search list " + shownList_ +
                        " read: " + std::to_string(names.size()) + " names");
     } else {
-      events.push_back("caller search list " + callerSearchList_ +
+      events.push_back("caller search list " + shownList_ +
                        " holds fewer than ten lines: no caller is marked as watched");
     }
   } catch (const RuntimeFailure& failure) {
-    events.push_back("caller search list " + callerSearchList_ + " cannot be read (" +
+    events.push_back("caller search list " + shownList_ + " cannot be read (" +
                      DosErrorText(failure.dosError()) + "): no caller is marked as watched");
   }
   if (names == watchList_) return false;
@@ -106,7 +108,7 @@ BoardChange BoardWatch::read(std::int64_t now) {
     error = "not open";
   }
   if (!error.empty()) {
-    error = "The node status file " + nodeStatusFile_ + " cannot be read: " + error;
+    error = "The node status file " + shownFile_ + " cannot be read: " + error;
     if (error != view_.error) {
       view_.error = error;
       change.whole = true;
@@ -117,7 +119,7 @@ BoardChange BoardWatch::read(std::int64_t now) {
   if (!view_.error.empty()) {
     view_.error.clear();
     change.whole = true;
-    change.events.push_back("the node status file " + nodeStatusFile_ + " can be read again");
+    change.events.push_back("the node status file " + shownFile_ + " can be read again");
   }
 
   const int count = NodeCountFor(size);
@@ -125,7 +127,7 @@ BoardChange BoardWatch::read(std::int64_t now) {
     table_ = std::make_unique<NodeTable>(count);
     lastBytes_.clear();
     change.whole = true;
-    change.events.push_back("the node status file " + nodeStatusFile_ + " holds " +
+    change.events.push_back("the node status file " + shownFile_ + " holds " +
                             std::to_string(count) + " nodes");
   }
   file_->read(*table_, size);

@@ -35,6 +35,8 @@ class BoardWatch {
 
   const BoardView& view() const { return view_; }
   const std::string& nodeStatusFile() const { return nodeStatusFile_; }
+  // The name as text to show: each code page 437 byte as its glyph.
+  const std::string& shownFileName() const { return shownFile_; }
 
  private:
   // Reads the caller search list again when its file changed; true when the names changed.
@@ -45,6 +47,8 @@ class BoardWatch {
   Platform& platform_;
   std::string nodeStatusFile_;
   std::string callerSearchList_;
+  std::string shownFile_;
+  std::string shownList_;
   std::unique_ptr<NodeStatusFile> file_;
   std::unique_ptr<NodeTable> table_;
   std::string lastBytes_;

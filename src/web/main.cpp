@@ -90,10 +90,13 @@ int Serve(const bellwort::WebOptions& options) {
 
   bellwort::WebServer server(settings, board);
   if (const std::string error = server.start(); !error.empty()) return Fail(error, 1);
-  LogEvent("listening on http://" + server.address() + "/ for " + board.nodeStatusFile() + " (" +
+  LogEvent("listening on http://" + server.address() + "/ for " + board.shownFileName() + " (" +
            std::to_string(board.view().nodes.size()) + " nodes" +
            (settings.token.empty() ? ", no token" : ", token required") + ", at most " +
            std::to_string(settings.maxLive) + " live connections)");
+  if (!listen->loopback()) {
+    LogEvent("the token travels in clear text unless an HTTPS proxy stands in front");
+  }
 
   auto nextRead = Clock::now() + kReadInterval;
   auto nextReads = Clock::now() + kReadsInterval;

@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "platform/escaped_text.h"
 #include "web/access_token.h"
 #include "web/event_log.h"
 #include "web/html_page.h"
@@ -191,7 +192,8 @@ struct ServerCallbacks {
     std::unique_ptr<WebServer::Request> request(static_cast<WebServer::Request*>(*state));
     *state = nullptr;
     if (!request) return;
-    std::string line = request->method + ' ' + request->url + ' ';
+    // The method and the path are the client's own bytes: escaped before they reach a log.
+    std::string line = EscapedText(request->method) + ' ' + EscapedText(request->url) + ' ';
     line += request->status != 0 ? std::to_string(request->status) : "-";
     line += " from " + request->client;
     if (code != MHD_REQUEST_TERMINATED_COMPLETED_OK) line += " (connection closed early)";

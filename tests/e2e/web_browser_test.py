@@ -80,7 +80,8 @@ def main():
         wait_until(10, lambda: browser.evaluate(
             "document.getElementById('connection').textContent") == "Live", "the page to be live")
         address = server.address
-        server.stop()
+        if server.stop() != 0:
+            fail("SIGTERM with a live page open did not end it cleanly:\n" + server.log_text())
         wait_until(10, lambda: browser.evaluate(
             "document.getElementById('connection').textContent").startswith("Connection lost"),
             "the page to say the connection is lost")

@@ -144,6 +144,18 @@ TEST(BoardWatch, OpeningAMissingFileFailsWithoutMakingIt) {
   EXPECT_FALSE(fake.fileExists("NONE.CAL"));
 }
 
+TEST(BoardWatch, NamesInItsMessagesAreShownAsGlyphs) {
+  WatchRig rig(Board(1), "C:\\\x9a\xe1.CAL");  // code page 437 for a U umlaut and a sharp s
+  const BoardChange first = rig.read();
+  bool told = false;
+  for (const std::string& event : first.events) {
+    told = told || event ==
+                       "caller search list C:\\\xc3\x9c\xc3\x9f.CAL cannot be read (file "
+                       "not found): no caller is marked as watched";
+  }
+  EXPECT_TRUE(told);
+}
+
 TEST(BoardWatch, ReadingWritesNothing) {
   WatchRig rig(WithNode(Board(4), 2, Caller("JOHN", "P")));
   rig.fake.writeFile("BELLWORT.CAL", CrLfLines(ListOf({"JOHN"})));
