@@ -38,6 +38,18 @@ std::string FollowLinks(const std::string& path) {
   return followed;
 }
 
+// Whether a symbolic link at path may be followed by this save: one of the saver's own, of
+// root's, or of the folder's owner (who could put anything there anyway). Anyone else who may
+// write the folder could otherwise have root's save overwrite any file of the system. A path
+// that is no link may be written.
+bool MayFollow(const std::string& path) {
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
+  if (link.st_uid == ::geteuid() || link.st_uid == 0) return true;
+  struct stat folder {};
+  return ::stat(FolderOf(path).c_str(), &folder) == 0 && folder.st_uid == link.st_uid;
+}
+
 bool IsPermissionError(int error) {
   return error == EACCES || error == EPERM || error == EROFS;
 }
@@ -142,8 +154,12 @@ NewContent ContentOf(std::string_view bytes) {
 
 ReplaceOutcome ReplaceFile(const FileCalls& calls, const std::string& nativePath,
                            const NewContent& content) {
-  const std::string target = FollowLinks(nativePath);
   ReplaceOutcome outcome;
+  if (!MayFollow(nativePath)) {
+    outcome.folder = FolderOf(nativePath);
+    return Failed(outcome, EACCES, Refusal::kForeignLink, LeftBehind::kOld);
+  }
+  const std::string target = FollowLinks(nativePath);
   outcome.folder = FolderOf(target);
   UniqueFd folder(calls.open(outcome.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
   if (!folder) return Failed(outcome, errno, Refusal::kFolder, LeftBehind::kOld);

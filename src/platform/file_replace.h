@@ -9,8 +9,8 @@
 // with more than one name (a hard link), or one in a folder where no new file may be made,
 // is written in place instead, as DOS wrote every file: after the checks that can be made
 // before its old bytes go (room on the disk, the size limit), truncated, written and synced.
-// A symbolic link is followed and stays a link; the file keeps its mode and, when we may,
-// its owner.
+// A symbolic link is followed and stays a link, when it is the saver's own, root's or the
+// folder owner's; the file keeps its mode and, when we may, its owner.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +42,7 @@ enum class Refusal {
   kFile,           // the file, written in place for its other names, refuses writing
   kReadOnly,       // the file has no write permission for anyone
   kNotAFile,       // a folder or a device stands at the name
+  kForeignLink,    // the name is a symbolic link of another user's, which is not followed
   kWrite,          // writing, syncing or closing the new bytes failed
   kRename,         // the new file could not take the old one's place
 };

@@ -218,6 +218,37 @@ TEST_F(FileReplace, ALinkPlantedBesideTheTargetIsNeverFollowed) {
   }
 }
 
+// A link at the target's own name is followed only when it is ours, root's or the folder
+// owner's: another user's link would have root's save replace whatever file it names.
+TEST_F(FileReplace, AnotherUsersLinkAtTheNameIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+  const fs::path victim = fake.root() / "victim";
+  const fs::path link = folder() / "LINKED.CFG";
+  struct Case {
+    const char* name;
+    uid_t linkOwner;
+    uid_t folderOwner;
+    bool followed;
+  } cases[] = {
+      {"another user's link in root's folder", 4321, 0, false},
+      {"root's own link", 0, 4321, true},
+      {"the folder owner's link", 4321, 4321, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Spill(victim, "precious\n");
+    fs::remove(link);
+    fs::create_symlink(victim, link);
+    ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+    ASSERT_EQ(::chown(folder().c_str(), c.folderOwner, c.folderOwner), 0);
+    const ReplaceOutcome outcome = ReplaceFile(calls, link.string(), ContentOf("settings\r\n"));
+    EXPECT_EQ(outcome.ok(), c.followed);
+    EXPECT_EQ(Slurp(victim), c.followed ? "settings\r\n" : "precious\n");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(outcome.refusal, c.followed ? Refusal::kNone : Refusal::kForeignLink);
+  }
+}
+
 TEST_F(FileReplace, OwnerKeptWhenRootSaves) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to its owner";
   ASSERT_EQ(::chown(target().c_str(), 2345, 3456), 0);
