@@ -180,7 +180,12 @@ ReplaceOutcome ReplaceFile(const FileCalls& calls, const std::string& nativePath
       return Failed(outcome, EACCES, Refusal::kReadOnly, LeftBehind::kOld);
     }
     permissions = old.st_mode & 07777;
-    if (old.st_nlink > 1) {
+    // Another name is kept when the file is the folder owner's: a file of anyone else's with a
+    // name here may be a system file linked in where hard links are not protected, which the
+    // rename below leaves alone.
+    struct stat folderInfo {};
+    if (old.st_nlink > 1 && ::fstat(folder.get(), &folderInfo) == 0 &&
+        folderInfo.st_uid == old.st_uid) {
       return WriteInPlace(calls, target, old, content, outcome, Refusal::kFile);
     }
   }

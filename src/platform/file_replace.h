@@ -6,10 +6,10 @@
 // through a link, then renamed over the target, and the folder is synced so that the rename
 // survives a power cut. Replaces of files in one folder take turns through a lock on the
 // folder, so two programs saving one file at once leave one whole version, not a mix. A file
-// with more than one name (a hard link), or one in a folder where no new file may be made,
-// is written in place instead, as DOS wrote every file: after the checks that can be made
-// before its old bytes go (room on the disk, the size limit), truncated, written and synced.
-// A symbolic link is followed and stays a link, when it is the saver's own, root's or the
+// of the folder owner's with more than one name (a hard link), or one in a folder where no new
+// file may be made, is written in place instead, as DOS wrote every file: after the checks that can
+// be made before its old bytes go (room on the disk, the size limit), truncated, written and
+// synced. A symbolic link is followed and stays a link, when it is the saver's own, root's or the
 // folder owner's; the file keeps its mode and, when we may, its owner.
 #pragma once
 

@@ -282,6 +282,20 @@ TEST_F(FileReplace, AFileWithTwoNamesIsWrittenInPlaceSoBothNamesSeeIt) {
   EXPECT_EQ(StatOf(target()).st_ino, StatOf(other).st_ino);
 }
 
+// A second name of a file not the folder owner's may be a system file linked in (where hard
+// links are not protected): root's save replaces the name and leaves that file alone.
+TEST_F(FileReplace, AnotherUsersFileWithASecondNameIsNotWrittenThrough) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can hand the folder to another user";
+  const fs::path system = fake.root() / "SYSTEM.FILE";
+  fs::remove(target());
+  Spill(system, "precious\n");
+  fs::create_hard_link(system, target());
+  ASSERT_EQ(::chown(folder().c_str(), 4321, 4321), 0);
+  ASSERT_TRUE(replace("settings\r\n").ok());
+  EXPECT_EQ(Slurp(system), "precious\n");
+  EXPECT_EQ(Slurp(target()), "settings\r\n");
+}
+
 // A folder where no new file may be made (read-only, or another user's): the file itself is
 // written in place; what fails before its old bytes go keeps them.
 TEST_F(FileReplace, AFolderThatTakesNoNewFileGetsTheFileWrittenInPlace) {
