@@ -129,6 +129,12 @@ SEEDS = {
         "editing": b"abc\x08\x08d\x00\x4b\x00\x4dx\r",
         "long": b"x" * 300 + b"\r",
     },
+    "web_request": {
+        "login": b"a=1; bellwort_token=\"k3Jq9-xY_2.Lm~8+\"\nBearer  abc \n"
+                 b"x=1&token=a%2Bb%3D+c\n[::1]:8080\n" + node53(b"P", b"01", b"<script>", b"&"),
+        "bytes": b"\n".join([bytes(range(1, 10)), b"bearer", b"%%%", b"0.0.0.0:0"])
+                 + b"\n" + bytes(range(256))[:53],
+    },
     "renderer": {
         "full": bytes([20, 5]) + bytes(b % 256 for b in range(5 * 200)),
         "small": bytes([0, 0]) + b"\x10\x00A\x1b\x00",

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -29,11 +30,11 @@ namespace {
 
 // The request line and headers of one request must fit here; larger ones are refused by the
 // library (431 or 413) before any handler sees them.
-constexpr std::size_t kConnectionMemory = 16 * 1024;
+constexpr std::size_t kConnectionMemory = std::size_t{16} * 1024;
 constexpr std::size_t kMostBody = 1024;
 // A stream whose client reads slower than the board changes is ended past this; the browser
 // then reconnects and starts again from the whole board.
-constexpr std::size_t kMostPending = 256 * 1024;
+constexpr std::size_t kMostPending = std::size_t{256} * 1024;
 constexpr std::size_t kStreamBlock = 4096;
 constexpr unsigned kIdleSeconds = 30;
 // Room beside the live streams for page loads and API calls.
@@ -111,7 +112,7 @@ struct WebServer::Stream {
     while (done < most && !pending.empty()) {
       const std::string& first = *pending.front();
       const std::size_t count = std::min(most - done, first.size() - sentOfFirst);
-      std::memcpy(buffer + done, first.data() + sentOfFirst, count);
+      std::copy_n(first.data() + sentOfFirst, count, buffer + done);
       done += count;
       sentOfFirst += count;
       if (sentOfFirst == first.size()) {
