@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/escaped_text.h"
+#include "platform/posix_io.h"
 #include "platform/terminal_signals.h"
 
 namespace bellwort {
@@ -128,7 +129,20 @@ void LinuxTerminal::release() {
 void LinuxTerminal::finish(VideoMemory& memory) {
   if (!started_) return;
   present(memory);
+  // On a terminal too small for the program's screens the notice stands; the end screen that
+  // says why the program ended is drawn over it when it fits, or else told on stderr.
+  std::string untold;
+  if (raw_ && !renderer_.fits()) {
+    if (renderer_.fitsEnd(memory)) {
+      writeAll(renderer_.renderEnd(memory));
+    } else {
+      untold = Renderer::ScreenText(memory);
+      cursorRow_ = std::min(4, renderer_.rows());  // below the notice
+      cursorColumn_ = 1;
+    }
+  }
   release();
+  if (!untold.empty()) WriteFully(STDERR_FILENO, untold.data(), untold.size());
   RemoveTerminalSignals();
   started_ = false;
   lastMemory_ = nullptr;
@@ -279,6 +293,17 @@ void LinuxTerminal::settleHeldInput() {
   decoder_.endOfInput();
 }
 
+std::optional<Key> LinuxTerminal::acceptedKey() {
+  while (auto key = nextKey()) {
+    if (renderer_.fits()) return key;
+    // Behind the too-small notice nothing of the screen can be seen, so a key would act
+    // blind: it is dropped. Ctrl+C, which the PC's programs took as a key, is here the way
+    // out that a sysop at a tiny window expects.
+    if (key->is(3)) ::raise(SIGINT);
+  }
+  return std::nullopt;
+}
+
 std::optional<Key> LinuxTerminal::poll() {
   return wait(0);
 }
@@ -287,7 +312,7 @@ std::optional<Key> LinuxTerminal::wait(int timeoutMs) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   for (;;) {
     settleHeldInput();
-    if (auto key = nextKey()) return key;
+    if (auto key = acceptedKey()) return key;
 
     int sleepMs = -1;
     if (timeoutMs >= 0) {
@@ -318,7 +343,7 @@ std::optional<Key> LinuxTerminal::wait(int timeoutMs) {
       continue;
     }
     settleHeldInput();
-    if (auto key = nextKey()) return key;
+    if (auto key = acceptedKey()) return key;
     if (timeoutMs >= 0 && Clock::now() >= deadline) return std::nullopt;
   }
 }

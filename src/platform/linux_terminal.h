@@ -66,6 +66,8 @@ class LinuxTerminal : public Display, public Keyboard, public TerminalControl {
   int escRemainingMs() const;
   // The next decoded key, after those already taken from the decoder.
   std::optional<Key> nextKey();
+  // The next key the program may act on: none while the too-small notice stands.
+  std::optional<Key> acceptedKey();
   // The Linux console's shift state now, or -1 on any other terminal.
   int consoleShiftState() const;
 

@@ -105,7 +105,54 @@ std::string Renderer::render(const VideoMemory& memory) {
     clearPending_ = true;
     return notice();
   }
+  return frame(memory);
+}
 
+int Renderer::RowsInUse(const VideoMemory& memory) {
+  // The shell's prompt comes where the cursor is: it must be on the terminal too.
+  const int used = memory.cursorRow();
+  for (int row = memory.rows(); row > used; --row) {
+    for (int column = 1; column <= VideoMemory::kColumns; ++column) {
+      const std::uint8_t character = memory.at(row, column).character;
+      if (character != ' ' && character != 0) return row;
+    }
+  }
+  return used;
+}
+
+bool Renderer::fitsEnd(const VideoMemory& memory) const {
+  return fits() || (columns_ >= kMinimumColumns && RowsInUse(memory) <= rows_);
+}
+
+std::string Renderer::renderEnd(const VideoMemory& memory) {
+  if (fits()) return render(memory);
+  if (!fitsEnd(memory)) return {};
+  return frame(memory);
+}
+
+std::string Renderer::ScreenText(const VideoMemory& memory) {
+  std::string text;
+  std::string blankLines;  // kept back until a row with text follows them
+  for (int row = 1; row <= memory.rows(); ++row) {
+    std::string line;
+    std::size_t kept = 0;  // bytes up to the last cell that is not a blank
+    for (int column = 1; column <= VideoMemory::kColumns; ++column) {
+      const std::uint8_t character = memory.at(row, column).character;
+      line += Cp437GlyphUtf8(character == 0 ? ' ' : character);
+      if (character != ' ' && character != 0) kept = line.size();
+    }
+    if (kept == 0) {
+      blankLines += '\n';
+      continue;
+    }
+    line.resize(kept);
+    text += blankLines + line + '\n';
+    blankLines.clear();
+  }
+  return text;
+}
+
+std::string Renderer::frame(const VideoMemory& memory) {
   std::string body;
   bool drawing = false;
   if (clearPending_) {

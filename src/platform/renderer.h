@@ -33,6 +33,16 @@ class Renderer {
   // The frame that brings the terminal up to the memory; empty when nothing changed. A
   // terminal too small to hold the screen gets a notice instead, until it grows.
   std::string render(const VideoMemory& memory);
+  // The last frame before the program ends. On a terminal too small for the program's screens
+  // the end screen (a failure's few rows) is drawn all the same when its rows and the cursor
+  // fit; fitsEnd() says whether they do. Otherwise nothing is sent.
+  std::string renderEnd(const VideoMemory& memory);
+  bool fitsEnd(const VideoMemory& memory) const;
+  // Rows from the first that hold a character other than a blank, or the cursor.
+  static int RowsInUse(const VideoMemory& memory);
+  // The rows up to the last with text as lines of glyphs without trailing blanks: the screen
+  // as text, for a terminal that cannot show it; empty for a blank screen.
+  static std::string ScreenText(const VideoMemory& memory);
   // Giving the terminal back (to a child or at the end): cursor shown where the program put
   // it, colours reset, auto-wrap on, bracketed paste off. The screen stays as it is.
   std::string release(int cursorRow, int cursorColumn);
@@ -56,6 +66,8 @@ class Renderer {
   void moveTo(std::string& out, int row, int column);
   void setColours(std::string& out, std::uint8_t attribute);
   std::string notice() const;
+  // The cells that differ from what the terminal shows, rows 1 to rows_.
+  std::string frame(const VideoMemory& memory);
 
   int columns_;
   int rows_;

@@ -294,6 +294,104 @@ TEST(LinuxTerminal, AResizeRepaintsAndASmallTerminalGetsTheNotice) {
   terminal.finish(memory);
 }
 
+TEST(LinuxTerminal, BehindTheNoticeNoKeyActs) {
+  PseudoTerminal pty(80, 20);
+  LinuxTerminal terminal(pty.takeSlave());
+  terminal.start();
+  VideoMemory memory(terminal.rows());
+  terminal.present(memory);
+  pty.output();
+  pty.type("\x1b[B\x1bOPa\r");  // DOWN, F1, a key, ENTER
+  EXPECT_EQ(terminal.wait(100), std::nullopt);
+  EXPECT_EQ(terminal.poll(), std::nullopt);
+
+  // The resize that ends the notice: keys act again, and none typed before comes back.
+  pty.resize(80, 25);
+  ::raise(SIGWINCH);
+  EXPECT_EQ(terminal.poll(), std::nullopt);
+  pty.type("b");
+  EXPECT_EQ(terminal.wait(1000), Key::Char('b'));
+  terminal.finish(memory);
+}
+
+// Where the program's last screen goes on a terminal smaller than 80 x 25.
+class StandardErrorCapture {
+ public:
+  StandardErrorCapture() {
+    if (::pipe(pipe_) != 0) throw std::runtime_error("no pipe");
+    saved_ = ::dup(STDERR_FILENO);
+    ::dup2(pipe_[1], STDERR_FILENO);
+    ::close(pipe_[1]);
+  }
+  ~StandardErrorCapture() { restore(); }
+  std::string text() {
+    restore();
+    std::string out;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(pipe_[0], buffer, sizeof buffer)) > 0) {
+      out.append(buffer, static_cast<std::size_t>(got));
+    }
+    return out;
+  }
+
+ private:
+  void restore() {
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  int pipe_[2] = {-1, -1};
+  int saved_ = -1;
+};
+
+TEST(LinuxTerminal, AnEndScreenIsReadOnASmallTerminal) {
+  struct Case {
+    const char* what;
+    int columns;
+    int rows;
+    bool drawn;  // on the terminal; otherwise its text comes on stderr
+  } cases[] = {
+      {"80 x 24", 80, 24, true},
+      {"80 x 7: rows to the cursor's", 80, 7, true},
+      {"80 x 6: the cursor's row is missing", 80, 6, false},
+      {"too narrow", 60, 24, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PseudoTerminal pty(c.columns, c.rows);
+    StandardErrorCapture stderrText;
+    {
+      LinuxTerminal terminal(pty.takeSlave());
+      terminal.start();
+      VideoMemory memory(terminal.rows());
+      const std::string line = " You have most likely lost connection \x1b[2J";
+      for (std::size_t i = 0; i < line.size(); ++i) {
+        memory.setCell(VideoMemory::offsetOf(5, 14 + static_cast<int>(i)),
+                       Cell{static_cast<std::uint8_t>(line[i]), 15});
+      }
+      memory.setCell(VideoMemory::offsetOf(1, 1), Cell{0xC9, 14});
+      memory.setCursor(7, 1);
+      terminal.present(memory);
+      EXPECT_TRUE(Contains(pty.output(), "Bellwort needs a terminal"));
+      terminal.finish(memory);
+    }
+    const std::string shown = pty.output();
+    const std::string told = stderrText.text();
+    const std::string glyphs = "You have most likely lost connection \xe2\x86\x90[2J";
+    if (c.drawn) {
+      EXPECT_TRUE(Contains(shown, "\x1b[5;1H" + std::string(13, ' ') + "\x1b[97m " + glyphs))
+          << shown;
+      EXPECT_TRUE(Contains(shown, "\x1b[7;1H")) << "the cursor where the program put it";
+      EXPECT_EQ(told, "");
+    } else {
+      EXPECT_FALSE(Contains(shown, "lost connection"));
+      EXPECT_EQ(told, "\xe2\x95\x94\n\n\n\n" + std::string(13, ' ') + " " + glyphs + "\n");
+    }
+  }
+}
+
 TEST(LinuxTerminal, EscWaitSetting) {
   struct Case {
     const char* setting;
