@@ -162,9 +162,9 @@ ReplaceOutcome ReplaceFile(const FileCalls& calls, const std::string& nativePath
   const std::string target = FollowLinks(nativePath);
   outcome.folder = FolderOf(target);
   UniqueFd folder(calls.open(outcome.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
-  if (!folder) return Failed(outcome, errno, Refusal::kFolder, LeftBehind::kOld);
+  if (!folder) return Failed(outcome, errno, Refusal::kFolderClosed, LeftBehind::kOld);
   if (const int error = TakeTurn(folder.get())) {
-    return Failed(outcome, error, Refusal::kFolder, LeftBehind::kOld);
+    return Failed(outcome, error, Refusal::kFolderClosed, LeftBehind::kOld);
   }
   // Looked at only now that it is our turn: the save before ours may have changed it.
   struct stat old {};

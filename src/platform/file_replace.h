@@ -37,7 +37,8 @@ enum class LeftBehind { kNew, kOld, kPartial };
 // Where a replace was refused.
 enum class Refusal {
   kNone,
-  kFolder,         // the folder cannot be opened, or no new file may be made in it
+  kFolderClosed,   // the folder cannot be opened (to lock and sync it)
+  kFolder,         // no new file may be made in the folder
   kFolderAndFile,  // no new file may be made in the folder and the file refuses writing
   kFile,           // the file, written in place for its other names, refuses writing
   kReadOnly,       // the file has no write permission for anyone

@@ -64,6 +64,9 @@ std::string FailureMessage(const ReplaceOutcome& outcome, std::string_view dosNa
   const std::string name(dosName);
   const std::string why = ErrorText(outcome.error);
   switch (outcome.refusal) {
+    case Refusal::kFolderClosed:
+      return "cannot write " + name + ": the folder " + outcome.folder +
+             " cannot be opened: " + why;
     case Refusal::kFolder:
       return "cannot write " + name + ": the folder " + outcome.folder +
              " takes no new file: " + why;

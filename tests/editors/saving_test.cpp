@@ -162,6 +162,23 @@ TEST(EditorSave, WhatAFailedOrRefusedSaveLeavesAndTells) {
          return " cannot replace " + e.dosName + ": " + std::strerror(EXDEV);
        },
        unchanged},
+      {"the folder cannot be opened",
+       [](FakePlatform& f) {
+         f.paths.calls().open = [](const char* path, int flags, mode_t mode) {
+           if ((flags & O_DIRECTORY) != 0) {
+             errno = EACCES;
+             return -1;
+           }
+           return FileCalls::SystemOpen(path, flags, mode);
+         };
+       },
+       false,
+       [](const Editor& e, const FakePlatform& f) {
+         const fs::path folder = fs::canonical(f.root() / e.file).parent_path();
+         return " cannot write " + e.dosName + ": the folder " + folder.string() +
+                " cannot be opened: " + std::strerror(EACCES);
+       },
+       unchanged},
       {"the folder takes no new file",
        [](FakePlatform& f) { f.paths.calls().open = RefuseExclusiveCreation; }, true, nullptr, ""},
       {"the folder takes no new file and the file refuses writing",

@@ -133,7 +133,7 @@ TEST_F(FileReplace, EveryFailureLeavesTheOldFileAndNothingBeside) {
            return FileCalls::SystemOpen(path, flags, mode);
          };
        },
-       EACCES, Refusal::kFolder},
+       EACCES, Refusal::kFolderClosed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
