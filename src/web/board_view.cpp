@@ -1,6 +1,5 @@
 #include "web/board_view.h"
 
-#include "monitor/nodemon/node_status_file.h"
 #include "platform/cp437.h"
 #include "toolkit/screen.h"
 
@@ -33,20 +32,31 @@ std::optional<std::string> WatchedAs(std::string_view callerName, const WatchLis
   return std::nullopt;
 }
 
-NodeView ViewOfRecord(int node, std::string_view record, const WatchList& watchList) {
+NodeView ViewOfNode(int node, const NodeStatus& status, bool withOperation,
+                    const WatchList& watchList) {
   NodeView view;
   view.node = node;
-  const std::string status = StatusCode(record);
-  const std::string name = CallerName(record);
-  view.status = BoardText(status);
-  view.statusText = BoardText(ColumnText(StatusText(record)));
-  view.callerText = BoardText(ColumnText(CallerText(record)));
-  view.name = BoardText(name);
-  view.city = BoardText(CallerCity(record));
-  view.active = !NodeActiveField(record).empty();
-  view.paging = status == "P";
-  if (auto entry = WatchedAs(name, watchList)) view.watchedAs = BoardText(*entry);
+  view.status = BoardText(status.statusCode);
+  view.statusText = BoardText(ColumnText(status.statusText));
+  view.callerText = BoardText(ColumnText(status.callerText));
+  view.name = BoardText(status.callerName);
+  view.city = BoardText(status.callerCity);
+  if (withOperation) {
+    view.operation = BoardText(status.operation);
+    view.message = BoardText(status.message);
+  }
+  view.active = status.up;
+  view.paging = status.statusCode == "P";
+  if (auto entry = WatchedAs(status.callerName, watchList)) view.watchedAs = BoardText(*entry);
   return view;
+}
+
+NodeView ViewOfRecord(int node, std::string_view record, const WatchList& watchList) {
+  return ViewOfNode(node, DecodeRecord53(record), false, watchList);
+}
+
+std::string LayoutName(NodeFileLayout layout) {
+  return layout == NodeFileLayout::kPcboard15 ? "15.x" : "53-byte";
 }
 
 std::vector<std::string> BannerLines(const BoardView& board) {

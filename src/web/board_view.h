@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/caller_list.h"
+#include "monitor/nodemon/node_status_records.h"
 
 namespace bellwort {
 
@@ -22,7 +22,8 @@ struct NodeView {
   std::string callerText;  // NAME (CITY) as the monitor shows it, cut where it cuts it
   std::string name;
   std::string city;
-  std::optional<std::string> operation;  // only files that record one
+  std::optional<std::string> operation;  // PCBoard 15.x files only
+  std::optional<std::string> message;    // 15.x: a broadcast message to the node
   bool active = false;
   bool paging = false;
   std::optional<std::string> watchedAs;  // the caller search list name the caller matched
@@ -48,8 +49,15 @@ using WatchList = std::vector<std::string>;
 // Bytes of the board in code page 437 as UTF-8 glyphs (never a control character).
 std::string BoardText(std::string_view cp437);
 
+// One node as the view shows it; withOperation for the layouts that record one (15.x).
+NodeView ViewOfNode(int node, const NodeStatus& status, bool withOperation,
+                    const WatchList& watchList);
+
 // One 53-byte node status record as the view shows it.
 NodeView ViewOfRecord(int node, std::string_view record, const WatchList& watchList);
+
+// The name of a layout as the JSON gives it: "53-byte" or "15.x".
+std::string LayoutName(NodeFileLayout layout);
 
 // The caller search list name that a caller name matches the way the node monitor compares
 // them, or none; a node without a caller matches nothing.

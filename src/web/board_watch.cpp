@@ -64,13 +64,13 @@ std::string BoardWatch::reachability() const {
   return {};
 }
 
-bool BoardWatch::refreshWatchList(std::vector<std::string>& events) {
-  if (callerSearchList_.size() <= 3) return false;
+void BoardWatch::refreshWatchList(std::vector<std::string>& events) {
+  if (callerSearchList_.size() <= 3) return;
   const ResolvedPath path = platform_.paths().resolve(callerSearchList_);
   struct stat info {};
   std::string stamp = "missing";
   if (path.error == 0 && ::stat(path.native.c_str(), &info) == 0) stamp = FileStamp(info);
-  if (stamp == watchListStamp_) return false;
+  if (stamp == watchListStamp_) return;
   watchListStamp_ = stamp;
   WatchList names;
   try {
@@ -87,14 +87,13 @@ bool BoardWatch::refreshWatchList(std::vector<std::string>& events) {
     events.push_back("caller search list " + shownList_ + " cannot be read (" +
                      DosErrorText(failure.dosError()) + "): no caller is marked as watched");
   }
-  if (names == watchList_) return false;
   watchList_ = std::move(names);
-  return true;
 }
 
 BoardChange BoardWatch::read(std::int64_t now) {
   BoardChange change;
-  const bool watchListChanged = refreshWatchList(change.events);
+  // A changed list changes the marks, which the comparison of each node's view finds.
+  refreshWatchList(change.events);
   ++view_.reads;
   view_.readAt = now;
 
@@ -122,39 +121,33 @@ BoardChange BoardWatch::read(std::int64_t now) {
     change.events.push_back("the node status file " + shownFile_ + " can be read again");
   }
 
-  const int count = NodeCountFor(size);
-  if (!table_ || table_->count() != count) {
-    table_ = std::make_unique<NodeTable>(count);
-    lastBytes_.clear();
+  const NodeFileShape shape = file_->shape(size);
+  if (!table_ || !(table_->shape() == shape)) {
+    table_ = std::make_unique<NodeTable>(shape);
     change.whole = true;
     change.events.push_back("the node status file " + shownFile_ + " holds " +
-                            std::to_string(count) + " nodes");
+                            std::to_string(shape.nodes) + " nodes (" + LayoutName(shape.layout) +
+                            " layout)");
   }
   file_->read(*table_, size);
-  const std::string_view bytes(table_->data(), table_->byteSize());
-  std::vector<NodeView> nodes(static_cast<std::size_t>(count));
+  view_.layout = LayoutName(shape.layout);
+  const bool withOperation = shape.layout == NodeFileLayout::kPcboard15;
+  const int count = table_->count();
+  std::vector<NodeView> nodes;
+  nodes.reserve(static_cast<std::size_t>(count));
   for (int n = 1; n <= count; ++n) {
+    nodes.push_back(ViewOfNode(n, table_->node(n), withOperation, watchList_));
+    const NodeView& node = nodes.back();
     const std::size_t at = static_cast<std::size_t>(n - 1);
-    const std::string_view record = table_->record(n);
-    const bool same = !watchListChanged && lastBytes_.size() == bytes.size() &&
-                      lastBytes_.compare(at * kNodeRecordSize, kNodeRecordSize, record) == 0;
-    if (same && at < view_.nodes.size()) {
-      nodes[at] = std::move(view_.nodes[at]);
-      continue;
-    }
-    nodes[at] = ViewOfRecord(n, record, watchList_);
-    if (!change.whole && at < view_.nodes.size() && nodes[at] == view_.nodes[at]) continue;
+    if (change.whole || (at < view_.nodes.size() && node == view_.nodes[at])) continue;
     change.nodes.push_back(n);
-    if (!change.whole) {
-      const NodeView& node = nodes[at];
-      change.events.push_back("node " + std::to_string(n) + ": " + node.statusText +
-                              (node.callerText.empty() ? "" : ", " + node.callerText) +
-                              (node.watchedAs ? " (watched: " + *node.watchedAs + ")" : ""));
-    }
+    change.events.push_back(
+        "node " + std::to_string(n) + ": " + node.statusText +
+        (node.callerText.empty() ? "" : ", " + node.callerText) +
+        (node.operation && !node.operation->empty() ? ", " + *node.operation : "") +
+        (node.watchedAs ? " (watched: " + *node.watchedAs + ")" : ""));
   }
-  if (change.whole) change.nodes.clear();
   view_.nodes = std::move(nodes);
-  lastBytes_.assign(bytes);
   return change;
 }
 

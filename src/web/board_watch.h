@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "monitor/nodemon/node_status_file.h"
+#include "monitor/nodemon/node_status_records.h"
 #include "platform/platform.h"
 #include "web/board_view.h"
 
@@ -39,8 +40,8 @@ class BoardWatch {
   const std::string& shownFileName() const { return shownFile_; }
 
  private:
-  // Reads the caller search list again when its file changed; true when the names changed.
-  bool refreshWatchList(std::vector<std::string>& events);
+  // Reads the caller search list again when its file changed.
+  void refreshWatchList(std::vector<std::string>& events);
   // Why the file cannot be reached under its name now, or empty when it can.
   std::string reachability() const;
 
@@ -51,7 +52,6 @@ class BoardWatch {
   std::string shownList_;
   std::unique_ptr<NodeStatusFile> file_;
   std::unique_ptr<NodeTable> table_;
-  std::string lastBytes_;
   WatchList watchList_;
   std::string watchListStamp_;
   BoardView view_;

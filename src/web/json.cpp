@@ -84,6 +84,7 @@ std::string NodeJson(const NodeView& node) {
   AppendField(out, "name", JsonString(node.name));
   AppendField(out, "city", JsonString(node.city));
   if (node.operation) AppendField(out, "operation", JsonString(*node.operation));
+  if (node.message) AppendField(out, "message", JsonString(*node.message));
   AppendField(out, "callerText", JsonString(node.callerText));
   AppendField(out, "active", Bool(node.active));
   AppendField(out, "paging", Bool(node.paging));

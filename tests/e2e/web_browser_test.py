@@ -1,7 +1,7 @@
 """The web view in a real browser: headless Chromium loads the page of a generated board,
 finds the node rows, sees a node changed in the file change on the page within 3 seconds
 without a reload, shows a hostile caller name as text, and says when the connection is lost
-and takes it up again."""
+and takes it up again; then the same page on a PCBoard 15.x board, with its operations."""
 
 import time
 
@@ -13,6 +13,34 @@ ROWS = "document.querySelectorAll('#nodes tbody tr')"
 
 def cell(node, column):
     return "(document.querySelector('#node-%d td.%s') || {}).textContent" % (node, column)
+
+
+def pcboard15(browser):
+    board = Board(nodes=12, layout="15")
+    server = Server(board).started()
+    try:
+        board.set_node(3, status="D", active="-1", name="MARY DOOR", city="ALBANY, NY",
+                       operation="TW2002")
+        browser.open(server.url("/"))
+        heading = browser.evaluate("Array.from(document.querySelectorAll('#nodes th'))"
+                                   ".map(h => h.textContent)")
+        if heading != ["#", "Status", "User", "Operation"]:
+            fail("the 15.x page's columns are %s" % heading)
+        wait_until(3, lambda: browser.evaluate(cell(3, "operation")) == "TW2002",
+                   "node 3's operation on the 15.x page")
+        if browser.evaluate(cell(3, "status")) != "Out to DOS - in a Door":
+            fail("node 3 of the 15.x board shows %r" % browser.evaluate(cell(3, "status")))
+        wait_until(10, lambda: browser.evaluate(
+            "document.getElementById('connection').textContent") == "Live", "the page to be live")
+        board.set_node(3, operation="BLUEWAVE")
+        wait_until(3, lambda: browser.evaluate(cell(3, "operation")) == "BLUEWAVE",
+                   "node 3's new operation on the 15.x page")
+        board.set_node(8, status="P", active="-1", name="PAGER FIFTEEN")
+        wait_until(3, lambda: "PAGER FIFTEEN is Paging Sysop on node: 8" in browser.evaluate(
+            "document.getElementById('banner').textContent"), "the 15.x page's banner")
+    finally:
+        server.stop()
+        board.remove()
 
 
 def main():
@@ -92,6 +120,7 @@ def main():
             "the page to be live again")
         wait_until(5, lambda: browser.evaluate(cell(9, "user")) == "BACK AGAIN (ALBANY, NY)",
                    "node 9 after the reconnection")
+        pcboard15(browser)
     finally:
         browser.close()
         server.stop()

@@ -41,11 +41,11 @@ def wait_until(seconds, check, what):
 class Board:
     """A demo board with its own BELLWORT.CFG, in a temp directory removed at the end."""
 
-    def __init__(self, nodes=10):
+    def __init__(self, nodes=10, layout="53"):
         self.root = tempfile.mkdtemp(prefix="bellwort-web-")
         self.board = os.path.join(self.root, "board")
         subprocess.run([sys.executable, os.path.join(SOURCE, "demo", "generate.py"), "--quiet",
-                        "--nodes", str(nodes), self.board], check=True)
+                        "--nodes", str(nodes), "--format", layout, self.board], check=True)
         self.usernet = os.path.join(self.board, "PCB", "MAIN", "USERNET.DAT")
         self.home = os.path.join(self.board, "BELLWORT")
 

@@ -88,6 +88,25 @@ def api_nodes(server, board):
     expect("JOHN & <JANE> is Paging Sysop on node: 2" in document["banner"], document["banner"])
 
 
+def api_nodes_15():
+    board = Board(nodes=4, layout="15")
+    board.set_node(2, status="D", active="-1", name="MARY JONES", city="ALBANY",
+                   operation="LORD", message="Net mail at 3")
+    server = Server(board).started()
+    try:
+        document = json.loads(request(server.url("/api/nodes"))[2])
+        expect(document["layout"] == "15.x", "a 15.x board reads as %r" % document["layout"])
+        node = document["nodes"][1]
+        for key, value in (("status", "D"), ("statusText", "Out to DOS - in a Door"),
+                           ("name", "MARY JONES"), ("operation", "LORD"),
+                           ("message", "Net mail at 3")):
+            expect(node[key] == value, "15.x node 2's %s is %r" % (key, node[key]))
+        expect(all("operation" in n for n in document["nodes"]), "a 15.x node lacks operation")
+    finally:
+        server.stop()
+        board.remove()
+
+
 def live_connections(board):
     server = Server(board, "--max-live", "2").started()
     try:
@@ -192,6 +211,7 @@ def main():
                "bellwort-web changed a file of the board")
         live_connections(board)
         token(board)
+        api_nodes_15()
     finally:
         board.remove()
     print("PASS")

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "monitor/nodemon/node_fixtures.h"
 #include "web_fixtures.h"
 
 namespace bellwort {
@@ -41,6 +42,56 @@ TEST(ViewOfRecord, GivesTheMonitorsTextsAndTheFieldsBehindThem) {
     EXPECT_EQ(view.paging, c.paging) << c.record;
     EXPECT_FALSE(view.operation.has_value());
   }
+}
+
+TEST(ViewOfNode, ShowsA15xNodeWithItsOperationAndNothingAfterANul) {
+  using testing::nodemon::NodeSpec;
+  using testing::nodemon::Record15;
+  struct Case {
+    NodeSpec spec;
+    bool upBit;
+    std::string statusText, callerText, operation;
+    bool active, paging;
+  };
+  const Case cases[] = {
+      {{"D", true, "MARY JONES", "ALBANY", "TW2002", ""},
+       true,
+       "Out to DOS - in a Door",
+       "MARY JONES (ALBANY)",
+       "TW2002",
+       true,
+       false},
+      {{"P", true, "JOHN", "HERE", "", ""},
+       true,
+       "Paging the Sysop",
+       "JOHN (HERE)",
+       "",
+       true,
+       true},
+      {{"B", true, "", "", "", ""}, true, "Remote Drop to DOS", "", "", true, false},
+      {{"A", true, "GONE", "AWAY", "LORD", ""},
+       false,
+       "(Inactive Node)",
+       "GONE (AWAY)",
+       "LORD",
+       false,
+       false},
+      {{"", true, "", "", "", ""}, true, "No caller online", "", "", true, false},
+  };
+  for (const Case& c : cases) {
+    const NodeView view =
+        ViewOfNode(3, DecodePcboard15Record(Record15(c.spec), c.upBit, false), true, {"JOHN"});
+    EXPECT_EQ(view.statusText, c.statusText) << c.spec.code;
+    EXPECT_EQ(view.callerText, c.callerText) << c.spec.code;
+    ASSERT_TRUE(view.operation.has_value());
+    EXPECT_EQ(*view.operation, c.operation) << c.spec.code;  // the bytes after its NUL never
+    EXPECT_EQ(view.active, c.active) << c.spec.code;
+    EXPECT_EQ(view.paging, c.paging) << c.spec.code;
+    EXPECT_EQ(view.watchedAs.has_value(), c.spec.name == "JOHN") << c.spec.code;
+  }
+  EXPECT_FALSE(ViewOfRecord(1, Caller("JOHN"), {}).operation.has_value());
+  EXPECT_EQ(LayoutName(NodeFileLayout::kPcboard15), "15.x");
+  EXPECT_EQ(LayoutName(NodeFileLayout::kRecords53), "53-byte");
 }
 
 TEST(WatchedAs, ComparesLikeTheNodeMonitor) {

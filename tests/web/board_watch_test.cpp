@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "monitor/nodemon/node_fixtures.h"
 #include "testkit/fake_platform.h"
 #include "testkit/text_files.h"
 #include "web_fixtures.h"
@@ -84,6 +85,41 @@ TEST(BoardWatch, ANodeCountThatChangesSendsTheWholeBoard) {
   EXPECT_TRUE(rig.read().whole);
   EXPECT_TRUE(rig.watch->view().nodes.empty());
   EXPECT_TRUE(rig.watch->view().error.empty());
+}
+
+TEST(BoardWatch, ReadsA15xFileAndFollowsAReplacementByTheOtherLayout) {
+  using testing::nodemon::Board15;
+  using testing::nodemon::NodeSpec;
+  std::vector<NodeSpec> nodes(3);
+  nodes[1] = {"D", true, "MARY JONES", "ALBANY", "TW2002", ""};
+  nodes[2].up = false;
+  WatchRig rig(Board15(nodes));
+  EXPECT_TRUE(rig.read().whole);
+  const BoardView& view = rig.watch->view();
+  EXPECT_EQ(view.layout, "15.x");
+  ASSERT_EQ(view.nodes.size(), 3u);
+  EXPECT_EQ(view.nodes[1].statusText, "Out to DOS - in a Door");
+  EXPECT_EQ(view.nodes[1].operation, "TW2002");
+  EXPECT_EQ(view.nodes[2].statusText, "(Inactive Node)");
+  EXPECT_FALSE(view.nodes[2].active);
+
+  nodes[1].operation = "LORD";
+  rig.fake.writeFile("PCB/USERNET.DAT", Board15(nodes));
+  const BoardChange change = rig.read();
+  EXPECT_FALSE(change.whole);
+  EXPECT_EQ(change.nodes, (std::vector<int>{2}));
+  EXPECT_EQ(
+      change.events,
+      (std::vector<std::string>{"node 2: Out to DOS - in a Door, MARY JONES (ALBANY), LORD"}));
+
+  nodes[0].up = false;  // the up bit alone
+  rig.fake.writeFile("PCB/USERNET.DAT", Board15(nodes));
+  EXPECT_EQ(rig.read().nodes, (std::vector<int>{1}));
+
+  rig.fake.writeFile("PCB/USERNET.DAT", Board(3));
+  EXPECT_TRUE(rig.read().whole);
+  EXPECT_EQ(rig.watch->view().layout, "53-byte");
+  EXPECT_FALSE(rig.watch->view().nodes[1].operation.has_value());
 }
 
 TEST(BoardWatch, MarksCallersOfTheSearchListAndFollowsItsEdits) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "monitor/nodemon/node_fixtures.h"
 #include "platform/cp437.h"
 #include "web_fixtures.h"
 
@@ -101,6 +102,21 @@ TEST(NodePage, ShowsTheNodesAsTheMonitorDoesWithTheirMarks) {
   EXPECT_NE(page.find("<span id=\"reads\">Reads: 3</span>"), std::string::npos);
   EXPECT_EQ(page.find("Operation"), std::string::npos);
   EXPECT_NE(page.find("<p id=\"error\" class=\"error\" hidden></p>"), std::string::npos);
+}
+
+TEST(NodePage, AFileThatRecordsOperationsGetsAnOperationColumn) {
+  BoardView board;
+  board.layout = "15.x";
+  board.nodes.push_back(ViewOfNode(
+      1,
+      DecodePcboard15Record(
+          testing::nodemon::Record15({"D", true, "MARY", "ALBANY", "<TW2002>", ""}), true, false),
+      true, {}));
+  const std::string page = NodePage(board);
+  EXPECT_NE(page.find("<table id=\"nodes\" class=\"with-operation\">"), std::string::npos);
+  EXPECT_NE(page.find("<th class=\"operation\">Operation</th>"), std::string::npos);
+  EXPECT_EQ(CellText(page, 1, "operation"), "<TW2002>");
+  EXPECT_EQ(CellText(page, 1, "status"), "Out to DOS - in a Door");
 }
 
 TEST(LoginPage, AsksForTheTokenAndEscapesItsMessage) {

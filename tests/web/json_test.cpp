@@ -6,6 +6,7 @@
 #include <string>
 
 #include "json_reader.h"
+#include "monitor/nodemon/node_fixtures.h"
 #include "platform/cp437.h"
 #include "web/board_view.h"
 #include "web_fixtures.h"
@@ -42,24 +43,35 @@ TEST(JsonString, EscapesWhatJsonAndHtmlNeedAndKeepsTheRest) {
   }
 }
 
-TEST(NodeJson, EveryByteOfANameAndCityComesBackAsItsGlyph) {
-  for (int byte = 0; byte < 256; ++byte) {
-    const char b = static_cast<char>(byte);
-    const std::string name = std::string("A") + b + "Z";
-    const std::string city = std::string(1, b) + "TOWN" + b + "X";
-    const NodeView view = ViewOfRecord(1, Caller(name, "P", city), {});
-    const std::string json = NodeJson(view);
-    for (char c : json) {
-      const auto u = static_cast<unsigned char>(c);
-      ASSERT_FALSE(u < 0x20 || u == 0x7F || c == '<' || c == '>' || c == '&')
-          << "byte " << byte << " gave " << json;
+TEST(NodeJson, EveryByteOfANameAndCityComesBackAsItsGlyphInBothLayouts) {
+  for (const bool pcboard15 : {false, true}) {
+    for (int byte = 0; byte < 256; ++byte) {
+      const char b = static_cast<char>(byte);
+      const std::string name = std::string("A") + b + "Z";
+      const std::string city = std::string(1, b) + "TOWN" + b + "X";
+      const NodeView view =
+          pcboard15 ? ViewOfNode(1,
+                                 DecodePcboard15Record(
+                                     testing::nodemon::Record15({"P", true, name, city, "", ""}),
+                                     true, false),
+                                 true, {})
+                    : ViewOfRecord(1, Caller(name, "P", city), {});
+      const std::string json = NodeJson(view);
+      for (char c : json) {
+        const auto u = static_cast<unsigned char>(c);
+        ASSERT_FALSE(u < 0x20 || u == 0x7F || c == '<' || c == '>' || c == '&')
+            << "byte " << byte << " gave " << json;
+      }
+      const auto node = JsonReader::Parse(json);
+      const std::string glyph = Cp437GlyphUtf8(static_cast<std::uint8_t>(byte));
+      // A 15.x text ends at its NUL.
+      const bool ends = pcboard15 && byte == 0;
+      const std::string shownName = ends ? "A" : "A" + glyph + "Z";
+      const std::string shownCity = ends ? "" : glyph + "TOWN" + glyph + "X";
+      EXPECT_EQ(node["name"].text(), shownName) << byte << " 15.x " << pcboard15;
+      EXPECT_EQ(node["city"].text(), shownCity) << byte << " 15.x " << pcboard15;
+      EXPECT_EQ(node["callerText"].text(), shownName + " (" + shownCity + ")") << byte;
     }
-    const auto node = JsonReader::Parse(json);
-    const std::string glyph = Cp437GlyphUtf8(static_cast<std::uint8_t>(byte));
-    EXPECT_EQ(node["name"].text(), "A" + glyph + "Z") << byte;
-    EXPECT_EQ(node["city"].text(), glyph + "TOWN" + glyph + "X") << byte;
-    EXPECT_EQ(node["callerText"].text(), "A" + glyph + "Z (" + glyph + "TOWN" + glyph + "X)")
-        << byte;
   }
 }
 
@@ -77,11 +89,16 @@ TEST(NodeJson, CarriesTheFieldsScriptsRead) {
   EXPECT_TRUE(node["watched"].flag());
   EXPECT_EQ(node["watchedAs"].text(), "JOHN");
   EXPECT_FALSE(node.has("operation"));
+  EXPECT_FALSE(node.has("message"));
 
-  NodeView withOperation = ViewOfRecord(2, Idle(), {});
-  withOperation.operation = "TW2002";
+  const NodeView withOperation = ViewOfNode(
+      2,
+      DecodePcboard15Record(testing::nodemon::Record15({"", true, "", "", "TW2002", "Hi all"}),
+                            true, false),
+      true, {});
   const auto other = JsonReader::Parse(NodeJson(withOperation));
   EXPECT_EQ(other["operation"].text(), "TW2002");
+  EXPECT_EQ(other["message"].text(), "Hi all");
   EXPECT_EQ(other["status"].text(), "");
   EXPECT_EQ(other["statusText"].text(), "No caller online");
   EXPECT_FALSE(other["watched"].flag());
