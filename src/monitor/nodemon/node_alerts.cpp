@@ -23,6 +23,8 @@ constexpr std::array<Note, 6> kCallerNotes{
 // One blank is what a found list entry and an unset search name hold: nobody to look for.
 constexpr std::string_view kNobody = " ";
 constexpr int kClearedAttribute = 0;
+// How often a wait for a key looks whether the terminal's height changed.
+constexpr int kHeightCheckMs = 100;
 
 template <std::size_t n>
 void play(Platform& platform, const std::array<Note, n>& notes) {
@@ -32,8 +34,8 @@ void play(Platform& platform, const std::array<Note, n>& notes) {
 }  // namespace
 
 NodeAlerts::NodeAlerts(Platform& platform, ProgramValues& values, const NodeTable& table,
-                       NodeSelection& selection)
-    : platform_(platform), values_(values), table_(table), selection_(selection) {}
+                       NodeSelection& selection, AlertScreen& screen)
+    : platform_(platform), values_(values), table_(table), selection_(selection), screen_(screen) {}
 
 void NodeAlerts::noteStatusCode(int node, std::string_view statusCode) {
   if (statusCode == "P") pagingNode_ = node;
@@ -112,13 +114,17 @@ void NodeAlerts::callerCheck(int node) {
 void NodeAlerts::callerAlert(int node, const std::string& matchingName) {
   if (alertsOn()) {
     play(platform_, kCallerNotes);
-    StatusLine(
-        platform_, values_,
-        matchingName + " Found on Node:" + NumberWithBlank(node) + "  Press Any Key To Continue",
-        node_attr::kStatus);
-    platform_.waitKey();
+    // The sysop sees at once which node it is: the bar stands on it and the window is whole
+    // while the message waits, also after a resize.
     selection_.selected = node;
     selection_.keepInView();
+    screen_.drawWindow();
+    const std::string message =
+        matchingName + " Found on Node:" + NumberWithBlank(node) + "  Press Any Key To Continue";
+    StatusLine(platform_, values_, message, node_attr::kStatus);
+    while (!platform_.waitKey(kHeightCheckMs)) {
+      if (screen_.followHeight()) StatusLine(platform_, values_, message, node_attr::kStatus);
+    }
     clearStatusLine();
   }
   values_.searchName = std::string(kNobody);

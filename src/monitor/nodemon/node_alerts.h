@@ -12,11 +12,21 @@
 
 namespace bellwort {
 
+// What an alert that waits for a key asks of the screen it stands on.
+class AlertScreen {
+ public:
+  virtual ~AlertScreen() = default;
+  // Every line of the window for the selection as it now is, so nothing half drawn shows.
+  virtual void drawWindow() = 0;
+  // When the terminal's height has changed: the screen laid out and drawn anew (true).
+  virtual bool followHeight() = 0;
+};
+
 class NodeAlerts {
  public:
   // Everything is held by reference and must outlive the alerts (one run of the monitor).
   NodeAlerts(Platform& platform, ProgramValues& values, const NodeTable& table,
-             NodeSelection& selection);
+             NodeSelection& selection, AlertScreen& screen);
 
   // What working out a node's status text tells the paging state.
   void noteStatusCode(int node, std::string_view statusCode);
@@ -40,6 +50,7 @@ class NodeAlerts {
   ProgramValues& values_;
   const NodeTable& table_;
   NodeSelection& selection_;
+  AlertScreen& screen_;
 
   int pagingNode_ = 0;
   bool announced_ = false;

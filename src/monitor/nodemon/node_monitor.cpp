@@ -63,7 +63,7 @@ std::optional<int> ResultFor(Key key) {
 }
 
 // One run of the node monitor, from a successful open to its result.
-class NodeMonitorRun {
+class NodeMonitorRun : private AlertScreen {
  public:
   NodeMonitorRun(Platform& platform, ProgramValues& values, NodeStatusFile& file,
                  const NodeFileShape& shape, int rows)
@@ -72,9 +72,20 @@ class NodeMonitorRun {
         file_(file),
         layout_(LayoutFor(rows, shape.nodes)),
         table_(shape),
-        alerts_(platform, values, table_, selection_) {
+        alerts_(platform, values, table_, selection_, *this) {
     selection_.nodes = shape.nodes;
     selection_.window = layout_.window;
+  }
+
+  // The screen the last run left, drawn again as it would stand at the terminal's height
+  // now: the frame and the window of the selected node, from a fresh read, without alerts.
+  void drawStanding() {
+    int error = 0;
+    const std::int64_t size = file_.size(error);
+    if (error == 0 && size > 0) file_.read(table_, size);
+    ClearNodeScreen(platform_.video(), values_.colours, layout_.rows);
+    selectEntryNode();
+    drawWindow();
   }
 
   int run() {
@@ -114,9 +125,9 @@ class NodeMonitorRun {
   // A terminal resized while the list shows gets the layout of its new height at once, as
   // the next entry would draw it, with the same node selected; otherwise the status window
   // and the highlight bar could stand below the screen's last row.
-  void followScreenHeight() {
+  bool followScreenHeight() {
     const int rows = ScreenHeight(platform_);
-    if (rows == layout_.rows) return;
+    if (rows == layout_.rows) return false;
     layout_ = LayoutFor(rows, selection_.nodes);
     values_.screenRows = rows;
     selection_.window = layout_.window;
@@ -126,6 +137,8 @@ class NodeMonitorRun {
     ClearNodeScreen(platform_.video(), values_.colours, layout_.rows);
     frameDrawn_ = false;
     drawnSelection_ = 0;
+    ++layouts_;
+    return true;
   }
 
   void refresh() {
@@ -151,32 +164,61 @@ class NodeMonitorRun {
     everRead_ = true;
   }
 
-  void draw() {
+  void drawFrame() {
+    if (frameDrawn_) return;
     VideoMemory& video = platform_.video();
-    if (!frameDrawn_) {
-      DrawNodeFrame(video, values_.colours, layout_);
-      if (everRead_ && reads_ > 1) ShowReadsCounter(video, values_.colours, reads_);
-      alerts_.showStandingPage();
-      frameDrawn_ = true;
-    }
+    DrawNodeFrame(video, values_.colours, layout_);
+    if (everRead_ && reads_ > 1) ShowReadsCounter(video, values_.colours, reads_);
+    alerts_.showStandingPage();
+    frameDrawn_ = true;
+  }
+
+  void drawLine(int node, const NodeStatus& status) {
+    DrawNodeLine(platform_.video(), 3 + (node - selection_.first),
+                 NodeLineText(node, status.statusText, status.callerText),
+                 node == selection_.selected);
+  }
+
+  void draw() {
+    drawFrame();
     if (drawnSelection_ == selection_.selected) return;
     const int first = selection_.first;
     const int last = selection_.last;
     const int selectedBefore = selection_.selected;
+    const int layouts = layouts_;
     for (int node = first; node <= last; ++node) {
       const NodeStatus status = table_.node(node);
       alerts_.noteStatusCode(node, status.statusCode);
       alerts_.check(node);
-      DrawNodeLine(video, 3 + (node - first),
-                   NodeLineText(node, status.statusText, status.callerText),
-                   node == selection_.selected);
+      // A resize while an alert waited laid the screen out anew and drew it; the lines
+      // left of this pass belong to the old layout.
+      if (layouts_ != layouts) return;
+      if (selection_.first == first) drawLine(node, status);
     }
-    if (layout_.scrollBar) DrawScrollBar(video, layout_, selection_.selected, selection_.nodes);
+    if (layout_.scrollBar) {
+      DrawScrollBar(platform_.video(), layout_, selection_.selected, selection_.nodes);
+    }
     showActivity();
     // An alert that moved the selection while the lines were written leaves lines drawn for
     // the old one; they must be drawn again.
     const bool moved = selection_.selected != selectedBefore || selection_.first != first;
     drawnSelection_ = moved ? 0 : selection_.selected;
+  }
+
+  void drawWindow() override {
+    drawFrame();
+    for (int node = selection_.first; node <= selection_.last; ++node) {
+      drawLine(node, table_.node(node));
+    }
+    if (layout_.scrollBar) {
+      DrawScrollBar(platform_.video(), layout_, selection_.selected, selection_.nodes);
+    }
+  }
+
+  bool followHeight() override {
+    if (!followScreenHeight()) return false;
+    drawWindow();
+    return true;
   }
 
   // The 15.x file tells what a node is at beyond its status letter: the selected node's
@@ -222,6 +264,7 @@ class NodeMonitorRun {
   std::uint32_t reads_ = 0;  // Q
   bool frameDrawn_ = false;
   int drawnSelection_ = 0;  // D
+  int layouts_ = 0;         // screen layouts of this run, one more on every resize
   bool activityShown_ = false;
 };
 
@@ -247,6 +290,29 @@ int RunNodeMonitor(Platform& platform, ProgramValues& values) {
   if (shape.nodes == 0) EndOnEmptyFile(platform);
   NodeMonitorRun run(platform, values, file, shape, rows);
   return run.run();
+}
+
+void WaitOnStatusLine(Platform& platform, ProgramValues& values, std::string_view message,
+                      int attribute) {
+  constexpr int kHeightCheckMs = 100;
+  StatusLine(platform, values, message, attribute);
+  while (!platform.waitKey(kHeightCheckMs)) {
+    const int rows = ScreenHeight(platform);
+    if (rows == values.screenRows) continue;
+    values.screenRows = rows;
+    NodeStatusFile file(platform, values.config.line(config_line::kNodeStatusFile));
+    int error = file.open();
+    const std::int64_t size = error == 0 ? file.size(error) : 0;
+    const NodeFileShape shape = error == 0 ? file.shape(size) : NodeFileShape{};
+    if (shape.nodes > 0) {
+      NodeMonitorRun(platform, values, file, shape, rows).drawStanding();
+    } else {
+      // Nothing to list any more: the frame at least, so the message stands in its window.
+      ClearNodeScreen(platform.video(), values.colours, rows);
+      DrawNodeFrame(platform.video(), values.colours, LayoutFor(rows, 0));
+    }
+    StatusLine(platform, values, message, attribute);
+  }
 }
 
 void StatusLine(Platform& platform, const ProgramValues& values, std::string_view message,

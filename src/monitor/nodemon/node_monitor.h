@@ -15,4 +15,10 @@ int RunNodeMonitor(Platform& platform, ProgramValues& values);
 void StatusLine(Platform& platform, const ProgramValues& values, std::string_view message,
                 int attribute);
 
+// A message on the status line of the node monitor screen that its last run left standing,
+// until a key is pressed (and used up). A resize meanwhile draws that screen again for the
+// new height, from a fresh read of the node status file, with the message.
+void WaitOnStatusLine(Platform& platform, ProgramValues& values, std::string_view message,
+                      int attribute);
+
 }  // namespace bellwort

@@ -20,7 +20,9 @@ namespace bellwort {
 namespace {
 
 using testing::Action;
+using testing::BlankFrom;
 using testing::CallerListText;
+using testing::CharsAt;
 using testing::ConfigurationText;
 using testing::FakePlatform;
 using testing::NodeStatusFile;
@@ -171,6 +173,28 @@ TEST(MonitorProgram, F4ShowsTheAlertMessagesOnTheStatusLine) {
   fake.keys.push(keys::Escape);
   EXPECT_EQ(RunMonitorProgram(fake.platform(), ""), 0);
   EXPECT_EQ(shown, (std::vector<bool>{true, true, true})) << testing::ScreenDump(fake.video());
+}
+
+TEST(MonitorProgram, AResizeWhileF4WaitsDrawsTheScreenAndTheMessageAgain) {
+  FakePlatform fake;
+  WriteBoard(fake, 5, {{2, "JANE DOE"}});
+  const std::string message = " Alert is now off Press F4 to turn it on. Press Any Key";
+  fake.keys.push(keys::Down);
+  fake.keys.push(keys::F(4));
+  fake.keys.push(Action{[&] { fake.display.setRows(40); }});
+  fake.keys.push(testing::Advance{0.2});
+  bool redrawn = false;
+  fake.keys.push(Action{[&] {
+    const VideoMemory& video = fake.video();
+    redrawn = TextAt(video, 39, 2, message + std::string(78 - message.size(), ' '), 30) &&
+              CharsAt(video, 38, 31, "[ Status Window ]") &&
+              CharsAt(video, 8, 33, "[ Esc to End ]") && CharsAt(video, 4, 33, " JANE DOE") &&
+              NodeMonitorSelects(video, 2) && BlankFrom(video, 23, 1) && BlankFrom(video, 25, 1);
+  }});
+  fake.keys.push(Key::Char('x'));
+  fake.keys.push(keys::Escape);
+  EXPECT_EQ(RunMonitorProgram(fake.platform(), ""), 0);
+  EXPECT_TRUE(redrawn) << testing::ScreenDump(fake.video(), 40);
 }
 
 // Watched callers: the search name typed at F9 and the list, with the caller search on or off.

@@ -11,6 +11,8 @@ namespace bellwort {
 namespace {
 
 using testing::AttributeRun;
+using testing::BlankFrom;
+using testing::CharsAt;
 using testing::ScreenDump;
 using testing::TextAt;
 using testing::ToneEvent;
@@ -216,6 +218,97 @@ TEST(NodeCallerAlert, SelectsTheNodeAndKeepsItInView) {
   EXPECT_TRUE(TextAt(rig.video(), 3, 2, " 23", 11));
   EXPECT_TRUE(AttributeRun(rig.video(), 3 + 30 - 23, 2, 78, 112));
   EXPECT_TRUE(AttributeRun(rig.video(), 3 + 40 - 23, 2, 78, 11));
+}
+
+// The rows of a window that carry the highlight bar.
+std::vector<int> BarRows(const VideoMemory& video, int firstRow, int lastRow) {
+  std::vector<int> rows;
+  for (int row = firstRow; row <= lastRow; ++row) {
+    if (video.at(row, 2).attribute == 112) rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(NodeCallerAlert, WaitsOnAWholeWindowWithTheBarOnItsNode) {
+  struct Case {
+    const char* what;
+    int pagingNode;  // 0: none
+    int callerNode;
+  } cases[] = {
+      {"the window drawn up to the caller's node", 0, 30},
+      {"a page moved the bar earlier in the same drawing", 25, 35},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MonitorRig rig;
+    ListOn(rig);
+    rig.values.workingList[0] = "SMITH";
+    rig.values.selectedNode = "40";  // window 23 to 40
+    std::string board = WithNode(Board(40), c.callerNode, Caller("SMITH JANE"));
+    if (c.pagingNode != 0) board = WithNode(board, c.pagingNode, Caller("PAGER", "P"));
+    rig.writeBoard(board);
+    rig.then([&] {
+      const VideoMemory& video = rig.video();
+      EXPECT_EQ(BarRows(video, 3, 20), std::vector<int>{3 + c.callerNode - 23})
+          << ScreenDump(video);
+      for (int node = 23; node <= 40; ++node) {
+        EXPECT_TRUE(CharsAt(video, 3 + node - 23, 3, std::to_string(node))) << node;
+      }
+      EXPECT_TRUE(CharsAt(video, 20, 7, " No caller online"));
+      EXPECT_TRUE(TextAt(video, 24, 2,
+                         StatusRow("SMITH Found on Node: " + std::to_string(c.callerNode) +
+                                   "  Press Any Key To Continue"),
+                         30));
+    });
+    rig.push(Key::Char(' '));
+    rig.push(keys::F(1));
+    ASSERT_EQ(rig.run(), -4);
+    EXPECT_EQ(rig.values.selectedNode,
+              std::to_string(c.pagingNode != 0 ? c.pagingNode : c.callerNode));
+  }
+}
+
+TEST(NodeCallerAlert, AResizeWhileItWaitsDrawsTheScreenAndItsMessageAgain) {
+  struct Case {
+    const char* what;
+    int rowsAfter;
+    int callerNode;
+    int boxBottom;
+    int firstShown;
+  } cases[] = {
+      {"taller: every node fits", 50, 4, 43, 1},
+      {"smaller again: the caller's node kept in view", 25, 30, 21, 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MonitorRig rig(c.rowsAfter == 50 ? 25 : 50);
+    ListOn(rig);
+    rig.values.workingList[0] = "SMITH";
+    rig.writeBoard(WithNode(Board(40), c.callerNode, Caller("SMITH JANE")));
+    const std::string message = StatusRow("SMITH Found on Node: " + std::to_string(c.callerNode) +
+                                          "  Press Any Key To Continue");
+    rig.then([&] { rig.fake.display.setRows(c.rowsAfter); });
+    rig.wait(0.2);
+    rig.then([&] {
+      const VideoMemory& video = rig.video();
+      const int rows = c.rowsAfter;
+      EXPECT_TRUE(TextAt(video, rows - 1, 2, message, 30)) << ScreenDump(video, rows);
+      EXPECT_TRUE(CharsAt(video, rows - 2, 31, "[ Status Window ]"));
+      EXPECT_TRUE(CharsAt(video, c.boxBottom, 33, "[ Esc to End ]"));
+      EXPECT_EQ(std::stoi(video.text(3, 2, 3)), c.firstShown);
+      EXPECT_EQ(BarRows(video, 3, c.boxBottom - 1),
+                std::vector<int>{3 + c.callerNode - c.firstShown});
+      for (int row = c.boxBottom + 1; row < rows - 2; ++row) {
+        EXPECT_TRUE(BlankFrom(video, row, 1)) << "row " << row;
+      }
+    });
+    rig.push(Key::Char(' '));
+    rig.push(keys::F(1));
+    ASSERT_EQ(rig.run(), -4);
+    EXPECT_EQ(rig.values.selectedNode, std::to_string(c.callerNode));
+    EXPECT_EQ(rig.fake.speaker.tones(), kCallerNotes);
+    EXPECT_TRUE(TextAt(rig.video(), c.rowsAfter - 1, 2, kCleared, 0));
+  }
 }
 
 TEST(NodePagingAlert, AnnouncedOnceAndAgainAfterThePageEnds) {
