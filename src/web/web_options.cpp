@@ -61,9 +61,10 @@ const char* const kWebHelp =
     "                         C:\\PCB\\MAIN\\USERNET.DAT are found there, each part\n"
     "                         matched without regard to case\n"
     "\n"
-    "Exit status: 0 when stopped by SIGINT or SIGTERM, 1 when the board cannot be\n"
-    "read or the address cannot be listened on, 2 for a wrong command line, a\n"
-    "refused token file or a BELLWORT_ setting that no program knows.\n";
+    "Exit status: 0 when stopped by SIGINT or SIGTERM; 1 when BELLWORT.CFG or the\n"
+    "node status file cannot be read at the start, or the address cannot be listened\n"
+    "on; 2 for a wrong command line, a refused token file or a BELLWORT_ setting\n"
+    "that no program knows.\n";
 
 bool ListenAddress::loopback() const {
   if (address.ss_family == AF_INET) {
