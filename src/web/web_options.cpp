@@ -108,6 +108,24 @@ std::optional<ListenAddress> ParseListenAddress(const std::string& text) {
   return result;
 }
 
+bool LoopbackHost(std::string_view host) {
+  std::string name;
+  if (!host.empty() && host.front() == '[') {
+    const std::size_t close = host.find(']');
+    if (close == std::string_view::npos) return false;
+    const std::string_view rest = host.substr(close + 1);
+    if (!rest.empty() && rest.front() != ':') return false;
+    name = std::string(host.substr(0, close + 1));
+  } else {
+    name = std::string(host.substr(0, host.rfind(':')));
+  }
+  std::string lower;
+  for (char c : name) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  if (lower == "localhost" || lower == "localhost.") return true;
+  const auto address = ParseListenAddress(lower + ":0");
+  return address && address->loopback();
+}
+
 std::string SocketAddressText(const sockaddr* address, bool withPort) {
   char text[INET6_ADDRSTRLEN] = "?";
   if (address == nullptr) return "?";

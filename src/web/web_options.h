@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bellwort {
@@ -20,6 +21,11 @@ struct ListenAddress {
 // ADDRESS:PORT with an IPv4 address, an IPv6 address in brackets or "localhost"; PORT 0 asks
 // for any free port.
 std::optional<ListenAddress> ParseListenAddress(const std::string& text);
+
+// Whether a request's Host header names this machine by a loopback name: localhost,
+// 127.x.x.x or [::1], with or without a port. A server without a token answers no other, so
+// a web page whose own name was made to point at 127.0.0.1 cannot read the board.
+bool LoopbackHost(std::string_view host);
 
 // The address of a socket as text (IPv4 dotted, IPv6 in brackets) with its port.
 std::string SocketAddressText(const sockaddr* address, bool withPort);

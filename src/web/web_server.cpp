@@ -307,6 +307,15 @@ bool WebServer::answer(MHD_Connection* connection, Request& request) {
                                     "Method not allowed.\n", {{"Allow", allowed}});
   };
 
+  if (settings_.token.empty() && !Header(connection, "Host").empty() &&
+      !LoopbackHost(Header(connection, "Host"))) {
+    LogEvent("request for the host name " + EscapedText(Header(connection, "Host")) + " from " +
+             request.client + " refused: without a token only this machine's names are served");
+    return ServerCallbacks::Respond(
+        connection, request, MHD_HTTP_FORBIDDEN, kText,
+        "Without a token bellwort-web answers only requests for 127.0.0.1, localhost or [::1];\n"
+        "to serve another host name, start it with --token-file.\n");
+  }
   if (const auto asset = FindWebAsset(url)) {
     if (!get) return refuseMethod("GET, HEAD");
     return ServerCallbacks::Respond(connection, request, MHD_HTTP_OK, asset->contentType,

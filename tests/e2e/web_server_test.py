@@ -64,6 +64,11 @@ def headers_and_routes(server):
                                  ("/login", "GET", 303)):
         status, headers, _ = request(server.url(path), method=method)
         expect(status == wanted, "%s %s gave %d, not %d" % (method, path, status, wanted))
+    # Without a token only this machine's names are answered (a rebound DNS name is not).
+    status, _, body = request(server.url("/api/nodes"), headers={"Host": "attacker.example:80"})
+    expect(status == 403 and b"--token-file" in body, "a foreign Host gave %d" % status)
+    status, _, _ = request(server.url("/api/nodes"), headers={"Host": "localhost:8080"})
+    expect(status == 200, "Host localhost gave %d" % status)
     status, _, _ = request(server.url("/api/nodes"), method="POST", body="x" * 5000)
     expect(status == 413, "a 5000-byte body gave %d" % status)
     status, _, _ = request(server.url("/"), headers={"X-Padding": "y" * 20000})
@@ -113,7 +118,7 @@ def live_connections(board):
         streams = []
         for _ in range(2):
             stream = socket.create_connection(tuple(server.address.rsplit(":", 1)), timeout=5)
-            stream.sendall(b"GET /events HTTP/1.1\r\nHost: x\r\n\r\n")
+            stream.sendall(b"GET /events HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
             streams.append(stream)
         for stream in streams:
             head = stream.recv(4096)
@@ -150,7 +155,8 @@ def token(board):
             expect(status == 401 and headers["WWW-Authenticate"].startswith("Bearer"),
                    "no token: %s gave %d" % (path_, status))
         status, _, body = request(server.url("/api/nodes"),
-                                  headers={"Authorization": "Bearer " + TOKEN})
+                                  headers={"Authorization": "Bearer " + TOKEN,
+                                           "Host": "bbs.example.org"})
         expect(status == 200 and json.loads(body)["nodes"], "the bearer token gave %d" % status)
         status, _, _ = request(server.url("/api/nodes"),
                                headers={"Authorization": "Bearer " + TOKEN[:-1] + "x"})

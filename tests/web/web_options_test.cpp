@@ -42,6 +42,34 @@ TEST(ParseListenAddress, TakesIpv4Ipv6AndLocalhostAndKnowsLoopback) {
   }
 }
 
+TEST(LoopbackHost, TakesOnlyThisMachinesOwnNames) {
+  struct Case {
+    const char* host;
+    bool loopback;
+  };
+  const Case cases[] = {
+      {"127.0.0.1:8080", true},
+      {"127.0.0.1", true},
+      {"127.9.8.7:80", true},
+      {"localhost:8080", true},
+      {"LocalHost", true},
+      {"localhost.:8080", true},
+      {"[::1]:8080", true},
+      {"[::1]", true},
+      {"bbs.example.org", false},
+      {"bbs.example.org:8080", false},
+      {"attacker.example:8080", false},
+      {"localhost.example.org", false},
+      {"192.168.1.5:8080", false},
+      {"[::]:8080", false},
+      {"[::1]x", false},
+      {"[::1", false},
+      {"127.0.0.1.nip.io", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LoopbackHost(c.host), c.loopback) << c.host;
+}
+
 TEST(ParseWebOptions, ReadsEachOptionAndRefusesWhatItDoesNotKnow) {
   const ParsedOptions defaults = ParseWebOptions({});
   EXPECT_EQ(defaults.error, "");
