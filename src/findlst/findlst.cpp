@@ -29,11 +29,11 @@ constexpr std::array<const char*, 3> kHelpLines{
     "SHIFT F1  -  Displays This Help Screen",
 };
 
-int nameRow(int k) {
+int NameRow(int k) {
   return 2 * k + 1;
 }
 
-std::string label(int k) {
+std::string Label(int k) {
   const std::string number = NumberText(k);
   return FitWidth("F" + number, 4) + FitWidth("Name # " + number, 10) + "- ";
 }
@@ -79,7 +79,7 @@ class CallerListEditor {
       if (key.is(27)) return close();
       if (key.isExtended() && key.scan >= keys::kF1 && key.scan < keys::kF1 + kCallerListNames) {
         const int k = key.scan - keys::kF1 + 1;
-        FieldEdit(platform_, {nameRow(k), kValueColumn, kValueWidth}, names_[k - 1],
+        FieldEdit(platform_, {NameRow(k), kValueColumn, kValueWidth}, names_[k - 1],
                   loaded_[k - 1]);
         showNames();
         continue;
@@ -129,7 +129,7 @@ class CallerListEditor {
     DrawEditorFrame(platform_, 23);
     PrintHeading(platform_, kHeading, 1, attr::kTitle);
     for (int k = 1; k <= kCallerListNames; ++k) {
-      PrintAt(video_, label(k), 0, nameRow(k), 5, attr::kBright);
+      PrintAt(video_, Label(k), 0, NameRow(k), 5, attr::kBright);
     }
     PrintHeading(platform_, kEditPageFooter, 23, attr::kTitle);
   }
@@ -151,7 +151,7 @@ class CallerListEditor {
 
   void showNames() {
     for (int k = 1; k <= kCallerListNames; ++k) {
-      PrintAt(video_, names_[k - 1], 0, nameRow(k), kValueColumn, attr::kBody);
+      PrintAt(video_, names_[k - 1], 0, NameRow(k), kValueColumn, attr::kBody);
     }
   }
 

@@ -15,15 +15,15 @@ namespace bellwort {
 
 namespace {
 
-bool exists(const std::string& path) {
+bool Exists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
 }
 
 // The entry of directory whose name equals component ignoring case, or component itself.
-std::string matchComponent(const std::string& directory, const std::string& component) {
+std::string MatchComponent(const std::string& directory, const std::string& component) {
   const std::string base = directory.empty() ? "." : directory;
-  if (exists(base + "/" + component)) return component;
+  if (Exists(base + "/" + component)) return component;
   DIR* dir = ::opendir(base.c_str());
   if (dir == nullptr) return component;
   std::string found = component;
@@ -37,7 +37,7 @@ std::string matchComponent(const std::string& directory, const std::string& comp
   return found;
 }
 
-std::vector<std::string> splitComponents(std::string_view path) {
+std::vector<std::string> SplitComponents(std::string_view path) {
   std::vector<std::string> parts;
   std::string current;
   for (char c : path) {
@@ -116,11 +116,11 @@ ResolvedPath DosPaths::resolve(std::string_view name) const {
   while (!native.empty() && native.back() == '/') native.pop_back();
 
   bool first = true;
-  for (const std::string& component : splitComponents(path)) {
+  for (const std::string& component : SplitComponents(path)) {
     if (first && relative) {
-      native = matchComponent("", component);
+      native = MatchComponent("", component);
     } else {
-      native = native + "/" + matchComponent(native.empty() ? "/" : native, component);
+      native = native + "/" + MatchComponent(native.empty() ? "/" : native, component);
     }
     first = false;
   }

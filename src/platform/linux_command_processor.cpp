@@ -25,14 +25,14 @@ namespace bellwort {
 
 namespace {
 
-bool isExecutableFile(const std::string& path) {
+bool IsExecutableFile(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
          ::access(path.c_str(), X_OK) == 0;
 }
 
 // The program of PATH whose name equals word: exactly first, then ignoring case.
-std::string findOnPath(const std::string& word) {
+std::string FindOnPath(const std::string& word) {
   if (word.find('/') != std::string::npos) return {};
   const char* path = std::getenv("PATH");
   const std::vector<std::string> directories = [&] {
@@ -50,7 +50,7 @@ std::string findOnPath(const std::string& word) {
     return out;
   }();
   for (const std::string& directory : directories) {
-    if (isExecutableFile(directory + "/" + word)) return {};  // the shell finds it as it is
+    if (IsExecutableFile(directory + "/" + word)) return {};  // the shell finds it as it is
   }
   for (const std::string& directory : directories) {
     DIR* dir = ::opendir(directory.c_str());
@@ -58,7 +58,7 @@ std::string findOnPath(const std::string& word) {
     std::string found;
     while (dirent* entry = ::readdir(dir)) {
       if (::strcasecmp(entry->d_name, word.c_str()) == 0 &&
-          isExecutableFile(directory + "/" + entry->d_name)) {
+          IsExecutableFile(directory + "/" + entry->d_name)) {
         found = directory + "/" + entry->d_name;
         break;
       }
@@ -70,7 +70,7 @@ std::string findOnPath(const std::string& word) {
 }
 
 // Quotes a path for the shell when it holds anything but plain characters.
-std::string shellWord(const std::string& word) {
+std::string ShellWord(const std::string& word) {
   bool plain = !word.empty();
   for (char c : word) {
     if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '.' || c == '_' ||
@@ -121,7 +121,7 @@ std::string KeepBackslashes(std::string_view line) {
 
 namespace {
 
-std::string editorName(const std::string& word) {
+std::string EditorName(const std::string& word) {
   std::string name = word;
   if (name.size() > 4 && ::strcasecmp(name.c_str() + name.size() - 4, ".EXE") == 0) {
     name.resize(name.size() - 4);
@@ -141,7 +141,7 @@ class LinuxCommandProcessor : public CommandProcessor {
     if (RunBuiltIn(paths_, commandLine)) return;
     std::vector<std::string> words = SplitCommandWords(commandLine);
     if (words.empty()) return;
-    const std::string editor = editorName(words[0]);
+    const std::string editor = EditorName(words[0]);
     if (!editor.empty()) {
       // The editors take DOS names as arguments, so they are started without a shell that
       // would read the backslashes as escapes.
@@ -154,10 +154,10 @@ class LinuxCommandProcessor : public CommandProcessor {
     // the sysop's own (a DOS emulator, say) gets the line exactly as the board wrote it.
     const char* setting = std::getenv("BELLWORT_COMSPEC");
     const bool defaultShell = setting == nullptr || *setting == '\0';
-    if (const std::string found = defaultShell ? findOnPath(words[0]) : std::string();
+    if (const std::string found = defaultShell ? FindOnPath(words[0]) : std::string();
         !found.empty()) {
       const std::size_t start = line.find(words[0]);
-      line.replace(start, words[0].size(), shellWord(found));
+      line.replace(start, words[0].size(), ShellWord(found));
     }
     if (defaultShell) line = KeepBackslashes(line);
     std::vector<std::string> argv = comspec();

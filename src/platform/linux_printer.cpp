@@ -32,7 +32,7 @@ constexpr int kNotReady = 21;
 constexpr int kOutOfPaper = 28;
 constexpr int kWriteFault = 29;
 
-int errorForStatus(std::uint8_t status) {
+int ErrorForStatus(std::uint8_t status) {
   if (status & 0x20) return kOutOfPaper;
   if (!(status & 0x10) || (status & 0x08) || (status & 0x01)) return kNotReady;
   return kWriteFault;
@@ -115,7 +115,7 @@ class DevicePrinter : public DescriptorPrinter {
   // The lp drivers say ENOSPC for paper out; otherwise the status port tells.
   int failure(int error) {
     if (error == ENOSPC) return kOutOfPaper;
-    return errorForStatus(status());
+    return ErrorForStatus(status());
   }
 };
 
@@ -200,7 +200,7 @@ class CupsPrinter : public Printer {
 
 // A device node is no printer for this program unless it can be opened: /dev/lp0 is often
 // there without a port behind it, or open to the lp group only.
-bool opensForWriting(const std::string& path) {
+bool OpensForWriting(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISCHR(info.st_mode)) return false;
   const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
@@ -223,7 +223,7 @@ class AutoPrinter : public Printer {
   Printer& chosen() {
     if (!printer_) {
       for (const std::string& device : devices_) {
-        if (opensForWriting(device)) {
+        if (OpensForWriting(device)) {
           printer_ = std::make_unique<DevicePrinter>(device);
           return *printer_;
         }

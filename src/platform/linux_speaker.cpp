@@ -31,18 +31,18 @@ namespace {
 constexpr double kTicksPerSecond = 18.2;
 constexpr int kPitClock = 1193180;
 
-void sleepTicks(double ticks) {
+void SleepTicks(double ticks) {
   if (ticks <= 0) return;
   std::this_thread::sleep_for(std::chrono::duration<double>(ticks / kTicksPerSecond));
 }
 
-int tickMilliseconds(double ticks) {
+int TickMilliseconds(double ticks) {
   return static_cast<int>(std::lround(ticks * 1000.0 / kTicksPerSecond));
 }
 
 class SilentSpeaker : public Speaker {
  public:
-  void tone(int, double ticks) override { sleepTicks(ticks); }
+  void tone(int, double ticks) override { SleepTicks(ticks); }
   void bell() override {}
 };
 
@@ -51,7 +51,7 @@ class TerminalBellSpeaker : public Speaker {
   explicit TerminalBellSpeaker(TerminalControl& terminal) : terminal_(terminal) {}
   void tone(int, double ticks) override {
     terminal_.writeControl("\a");
-    sleepTicks(ticks);
+    SleepTicks(ticks);
   }
   void bell() override { terminal_.writeControl("\a"); }
 
@@ -66,7 +66,7 @@ class FileSpeaker : public Speaker {
     char line[64];
     std::snprintf(line, sizeof line, "%d %g\n", hertz, ticks);
     append(line);
-    sleepTicks(ticks);
+    SleepTicks(ticks);
   }
   void bell() override { append("bell\n"); }
 
@@ -87,7 +87,7 @@ class PcSpeaker : public Speaker {
   PcSpeaker(UniqueFd fd, TerminalControl& terminal) : fd_(std::move(fd)), terminal_(terminal) {}
   void tone(int hertz, double ticks) override {
     send(hertz);
-    sleepTicks(ticks);
+    SleepTicks(ticks);
     send(0);
   }
   void bell() override { terminal_.writeControl("\a"); }
@@ -125,7 +125,7 @@ class PcSpeaker : public Speaker {
   TerminalControl& terminal_;
 };
 
-bool isVirtualConsole(int fd) {
+bool IsVirtualConsole(int fd) {
   char type = 0;
   return fd >= 0 && ::ioctl(fd, KDGKBTYPE, &type) == 0;
 }
@@ -138,15 +138,15 @@ class ConsoleSpeaker : public Speaker {
   void tone(int hertz, double ticks) override {
     const int fd = terminal_.ttyDescriptor();
     if (hertz > 0 && ::ioctl(fd, KIOCSOUND, kPitClock / hertz) == 0) {
-      sleepTicks(ticks);
+      SleepTicks(ticks);
       ::ioctl(fd, KIOCSOUND, 0);
       return;
     }
     // The console takes pitch and length when the BEL comes, so its own are put back at once
     // and bells after this program sound as they did before it.
     terminal_.writeControl("\x1b[10;" + std::to_string(hertz) + "]\x1b[11;" +
-                           std::to_string(tickMilliseconds(ticks)) + "]\a\x1b[10]\x1b[11]");
-    sleepTicks(ticks);
+                           std::to_string(TickMilliseconds(ticks)) + "]\a\x1b[10]\x1b[11]");
+    SleepTicks(ticks);
   }
   void bell() override { terminal_.writeControl("\x1b[10]\x1b[11]\a"); }
 
@@ -154,7 +154,7 @@ class ConsoleSpeaker : public Speaker {
   TerminalControl& terminal_;
 };
 
-void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 // A square wave through ALSA's default device.
 class AlsaSpeaker : public Speaker {
@@ -175,7 +175,7 @@ class AlsaSpeaker : public Speaker {
           snd_pcm_writei(pcm_, wave.data() + done, static_cast<snd_pcm_uframes_t>(frames - done));
       if (n < 0) {
         if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) {
-          sleepTicks(ticks);
+          SleepTicks(ticks);
           return;
         }
         continue;
@@ -188,7 +188,7 @@ class AlsaSpeaker : public Speaker {
   void bell() override { terminal_.writeControl("\a"); }
 
   static snd_pcm_t* openDevice() {
-    snd_lib_error_set_handler(quietAlsa);  // ALSA must never write on our terminal
+    snd_lib_error_set_handler(QuietAlsa);  // ALSA must never write on our terminal
     snd_pcm_t* pcm = nullptr;
     if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) return nullptr;
     if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
@@ -226,7 +226,7 @@ std::unique_ptr<Speaker> MakeSpeaker(std::string_view setting, TerminalControl& 
     }
     if (mode == "pcspkr") return std::make_unique<TerminalBellSpeaker>(terminal);
   }
-  if (mode == "auto" && isVirtualConsole(terminal.ttyDescriptor())) {
+  if (mode == "auto" && IsVirtualConsole(terminal.ttyDescriptor())) {
     return std::make_unique<ConsoleSpeaker>(terminal);
   }
   if (mode == "alsa" || mode == "auto") {

@@ -56,7 +56,7 @@ constexpr std::array<const char*, 12> kLineDefinitions{
     "Line 14: Name & Location Of PCBSTATS.DAT",
 };
 
-int lineRow(int page, int line) {
+int LineRow(int page, int line) {
   return page == 1 ? 2 * line + 1 : 2 * (line - 10) + 1;
 }
 
@@ -144,13 +144,13 @@ class ConfigurationEditor {
     PrintHeading(platform_, kHeading, 1, attr::kTitle);
     if (page == 1) {
       for (int line = 3; line <= 10; ++line) {
-        PrintAt(video_, kPageOneLabels[static_cast<std::size_t>(line - 3)], 0, lineRow(1, line), 5,
+        PrintAt(video_, kPageOneLabels[static_cast<std::size_t>(line - 3)], 0, LineRow(1, line), 5,
                 attr::kBright);
       }
       PrintHeading(platform_, kEditPageFooter, 23, attr::kTitle);
     } else {
       for (int line = 11; line <= 14; ++line) {
-        PrintAt(video_, kPageTwoLabels[static_cast<std::size_t>(line - 11)], 0, lineRow(2, line), 5,
+        PrintAt(video_, kPageTwoLabels[static_cast<std::size_t>(line - 11)], 0, LineRow(2, line), 5,
                 attr::kBright);
       }
       PrintHeading(platform_, kEditPageFooter, 11, attr::kTitle);
@@ -162,12 +162,12 @@ class ConfigurationEditor {
     const int first = page == 1 ? 3 : 11;
     const int last = page == 1 ? 10 : 14;
     for (int line = first; line <= last; ++line) {
-      PrintAt(video_, config_.line(line), 0, lineRow(page, line), kValueColumn, attr::kBody);
+      PrintAt(video_, config_.line(line), 0, LineRow(page, line), kValueColumn, attr::kBody);
     }
   }
 
   void editLine(int page, int line) {
-    FieldEdit(platform_, {lineRow(page, line), kValueColumn, kValueWidth}, config_.line(line),
+    FieldEdit(platform_, {LineRow(page, line), kValueColumn, kValueWidth}, config_.line(line),
               loaded_.line(line));
   }
 

@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kMaxLineLength = 255;
 
-void scrollUp(VideoMemory& video) {
+void ScrollUp(VideoMemory& video) {
   const int rows = video.rows();
   for (int row = 1; row < rows; ++row) {
     for (int column = 1; column <= VideoMemory::kColumns; ++column) {
@@ -20,27 +20,27 @@ void scrollUp(VideoMemory& video) {
   }
 }
 
-void newLine(VideoMemory& video) {
+void NewLine(VideoMemory& video) {
   if (video.cursorRow() >= video.rows()) {
-    scrollUp(video);
+    ScrollUp(video);
     video.setCursor(video.rows(), 1);
   } else {
     video.setCursor(video.cursorRow() + 1, 1);
   }
 }
 
-void putCharacter(VideoMemory& video, char c) {
+void PutCharacter(VideoMemory& video, char c) {
   video.setCell(VideoMemory::offsetOf(video.cursorRow(), video.cursorColumn()),
                 Cell{static_cast<std::uint8_t>(c), video.textAttribute()});
   if (video.cursorColumn() >= VideoMemory::kColumns) {
-    newLine(video);
+    NewLine(video);
   } else {
     video.setCursor(video.cursorRow(), video.cursorColumn() + 1);
   }
 }
 
 // Moves the cursor one cell back, onto the end of the previous row at column 1.
-void stepBack(VideoMemory& video) {
+void StepBack(VideoMemory& video) {
   if (video.cursorColumn() > 1) {
     video.setCursor(video.cursorRow(), video.cursorColumn() - 1);
   } else if (video.cursorRow() > 1) {
@@ -71,12 +71,12 @@ void SetTextColor(Platform& platform, int foreground, int background) {
 
 void PrintText(Platform& platform, std::string_view text) {
   VideoMemory& video = platform.video();
-  for (char c : text) putCharacter(video, c);
+  for (char c : text) PutCharacter(video, c);
 }
 
 void PrintLine(Platform& platform, std::string_view text) {
   PrintText(platform, text);
-  newLine(platform.video());
+  NewLine(platform.video());
 }
 
 std::string ReadLine(Platform& platform) {
@@ -85,7 +85,7 @@ std::string ReadLine(Platform& platform) {
   video.showCursor(true);
   auto eraseLast = [&] {
     line.pop_back();
-    stepBack(video);
+    StepBack(video);
     video.setCell(VideoMemory::offsetOf(video.cursorRow(), video.cursorColumn()),
                   Cell{' ', video.textAttribute()});
   };
@@ -108,10 +108,10 @@ std::string ReadLine(Platform& platform) {
     }
     line.push_back(static_cast<char>(key.character));
     // A typed TAB is kept in the line and echoed as a blank, never as the control glyph.
-    putCharacter(video, tab ? ' ' : static_cast<char>(key.character));
+    PutCharacter(video, tab ? ' ' : static_cast<char>(key.character));
   }
   video.showCursor(false);
-  newLine(video);
+  NewLine(video);
   return line;
 }
 

@@ -15,11 +15,11 @@ namespace {
 constexpr int kHandleErrorBase = 256;
 
 // The DOS error of a failed call on a handle: a handle that is not open, else the fault.
-int handleError(int error, int fault) {
+int HandleError(int error, int fault) {
   return error == EBADF ? dos_error::kInvalidHandle : fault;
 }
 
-int openFlags(int accessBits) {
+int OpenFlags(int accessBits) {
   switch (accessBits) {
     case access::kWrite: return O_WRONLY;
     case access::kReadWrite: return O_RDWR;
@@ -54,7 +54,7 @@ void DosOpen(Platform& platform, int mode, std::string_view name, int accessByte
     return;
   }
   const int fd =
-      OpenDataFile(platform.paths().calls(), path.native, openFlags(accessByte & 0x07)).release();
+      OpenDataFile(platform.paths().calls(), path.native, OpenFlags(accessByte & 0x07)).release();
   if (fd < 0) {
     error = kHandleErrorBase + DosPaths::errorFromErrno(errno, path.native);
     return;
@@ -66,7 +66,7 @@ void FileSize(int handle, std::int64_t& size, int& error) {
   error = 0;
   const off_t end = ::lseek(handle, 0, SEEK_END);
   if (end < 0) {
-    error = kHandleErrorBase + handleError(errno, dos_error::kReadFault);
+    error = kHandleErrorBase + HandleError(errno, dos_error::kReadFault);
     return;
   }
   size = end;
@@ -76,14 +76,14 @@ void FileSize(int handle, std::int64_t& size, int& error) {
 void BlockRead(int handle, std::int64_t position, void* buffer, int& count, int& error) {
   error = 0;
   if (position != 0 && ::lseek(handle, position, SEEK_SET) < 0) {
-    error = kHandleErrorBase + handleError(errno, dos_error::kReadFault);
+    error = kHandleErrorBase + HandleError(errno, dos_error::kReadFault);
     count = 0;
     return;
   }
   const Transfer transfer =
       ReadFully(handle, buffer, count > 0 ? static_cast<std::size_t>(count) : 0);
   if (transfer.error != 0) {
-    error = kHandleErrorBase + handleError(transfer.error, dos_error::kReadFault);
+    error = kHandleErrorBase + HandleError(transfer.error, dos_error::kReadFault);
   }
   count = static_cast<int>(transfer.done);
 }
@@ -112,7 +112,7 @@ void FileOpen(Platform& platform, std::string_view name, int accessMode, int sha
     return;
   }
   const int fd =
-      OpenDataFile(platform.paths().calls(), path.native, openFlags(accessMode & 0x0F)).release();
+      OpenDataFile(platform.paths().calls(), path.native, OpenFlags(accessMode & 0x0F)).release();
   if (fd < 0) {
     handle = 0;
     error = DosPaths::errorFromErrno(errno, path.native);
@@ -127,7 +127,7 @@ void FileRead(Platform& platform, int handle, std::string& buffer, int& got, int
   const Transfer transfer = ReadFully(handle, buffer.data(), buffer.size());
   if (transfer.error != 0) {
     got = 0;
-    status = handleError(transfer.error, dos_error::kReadFault);
+    status = HandleError(transfer.error, dos_error::kReadFault);
     return;
   }
   got = static_cast<int>(transfer.done);
@@ -147,7 +147,7 @@ void FileWrite(Platform& platform, int handle, const std::string& buffer, int& w
   const Transfer transfer = WriteFully(handle, buffer.data(), buffer.size());
   if (transfer.error != 0) {
     written = 0;
-    status = handleError(transfer.error, dos_error::kWriteFault);
+    status = HandleError(transfer.error, dos_error::kWriteFault);
     return;
   }
   written = static_cast<int>(transfer.done);

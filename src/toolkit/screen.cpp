@@ -9,18 +9,18 @@ namespace {
 
 constexpr std::size_t kPageStride = VideoMemory::kPageCells;
 
-bool validPage(int page) {
+bool ValidPage(int page) {
   return page >= 0 && page < VideoMemory::kPages;
 }
 
 // Cells before the start of video memory have no offset; writes to them are dropped.
-long cellOffset(int page, int row, int column) {
+long CellOffset(int page, int row, int column) {
   // Rows are 80 cells apart whatever the row count.
   return static_cast<long>(row - 1) * VideoMemory::kColumns + (column - 1) +
          static_cast<long>(page) * static_cast<long>(kPageStride);
 }
 
-void putCell(VideoMemory& video, long offset, Cell cell) {
+void PutCell(VideoMemory& video, long offset, Cell cell) {
   if (offset >= 0) video.setCell(static_cast<std::size_t>(offset), cell);
 }
 
@@ -28,7 +28,7 @@ struct BoxCharacters {
   std::uint8_t topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
 };
 
-BoxCharacters boxCharacters(int style) {
+BoxCharacters BoxCharactersOfStyle(int style) {
   switch (style) {
     case 1: return {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
     case 2: return {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
@@ -45,27 +45,27 @@ BoxCharacters boxCharacters(int style) {
 
 void PrintAt(VideoMemory& video, std::string_view text, int page, int row, int column,
              int attribute) {
-  if (!validPage(page)) return;
-  long offset = cellOffset(page, row, column);
+  if (!ValidPage(page)) return;
+  long offset = CellOffset(page, row, column);
   const auto attributeByte = static_cast<std::uint8_t>(attribute & 0xFF);
   for (char c : text) {
     if (c == '\0') break;
-    putCell(video, offset++, Cell{static_cast<std::uint8_t>(c), attributeByte});
+    PutCell(video, offset++, Cell{static_cast<std::uint8_t>(c), attributeByte});
   }
 }
 
 void DrawBox(VideoMemory& video, int fill, int style, int attribute, int page, int top, int left,
              int bottom, int right) {
-  if (!validPage(page)) return;
+  if (!ValidPage(page)) return;
   if (top > bottom) std::swap(top, bottom);
   if (left > right) std::swap(left, right);
-  const BoxCharacters box = boxCharacters(style);
+  const BoxCharacters box = BoxCharactersOfStyle(style);
   const auto a = static_cast<std::uint8_t>(attribute & 0xFF);
   const int savedRow = video.cursorRow();
   const int savedColumn = video.cursorColumn();
 
   auto put = [&](int row, int column, std::uint8_t character) {
-    putCell(video, cellOffset(page, row, column), Cell{character, a});
+    PutCell(video, CellOffset(page, row, column), Cell{character, a});
   };
   auto edge = [&](int row, std::uint8_t leftCorner, std::uint8_t rightCorner) {
     put(row, left, leftCorner);
@@ -83,7 +83,7 @@ void DrawBox(VideoMemory& video, int fill, int style, int attribute, int page, i
     if (right != left) {
       if (fill != 0) {
         for (int column = left + 1; column < right; ++column) {
-          putCell(video, cellOffset(page, row, column), Cell{' ', fillAttribute});
+          PutCell(video, CellOffset(page, row, column), Cell{' ', fillAttribute});
         }
       }
       put(row, right, box.vertical);
@@ -94,8 +94,8 @@ void DrawBox(VideoMemory& video, int fill, int style, int attribute, int page, i
 }
 
 void SetAttributes(VideoMemory& video, int page, int row, int column, int attribute, int count) {
-  if (!validPage(page) || count <= 0) return;
-  const long start = cellOffset(page, row, column);
+  if (!ValidPage(page) || count <= 0) return;
+  const long start = CellOffset(page, row, column);
   for (long offset = start; offset < start + count; ++offset) {
     if (offset >= 0) {
       video.setAttribute(static_cast<std::size_t>(offset),

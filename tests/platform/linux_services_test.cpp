@@ -18,7 +18,7 @@ namespace {
 
 using testing::FakePlatform;
 
-std::string slurp(const std::filesystem::path& path) {
+std::string Slurp(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream content;
   content << in.rdbuf();
@@ -40,7 +40,7 @@ TEST(Speaker, FileLogsTonesAndBells) {
   speaker->tone(1000, 1);
   speaker->tone(1300, 0.5);
   speaker->bell();
-  EXPECT_EQ(slurp(log), "1000 1\n1300 0.5\nbell\n");
+  EXPECT_EQ(Slurp(log), "1000 1\n1300 0.5\nbell\n");
   EXPECT_EQ(terminal.written, "");
 }
 
@@ -57,8 +57,8 @@ TEST(Speaker, ARelativeFileStaysPutAfterACd) {
   const std::uint8_t byte = 'x';
   EXPECT_EQ(printer->write({&byte, 1}), 0);
   printer->endJob();
-  EXPECT_EQ(slurp(fake.root() / "tones.log"), "1000 0\n");
-  EXPECT_EQ(slurp(fake.root() / "printout"), "x");
+  EXPECT_EQ(Slurp(fake.root() / "tones.log"), "1000 0\n");
+  EXPECT_EQ(Slurp(fake.root() / "printout"), "x");
   EXPECT_FALSE(std::filesystem::exists(fake.root() / "elsewhere" / "tones.log"));
 }
 
@@ -101,7 +101,7 @@ TEST(Printer, FileAppendsAndIsReady) {
   const std::string text = "line\r\n\x0c";
   EXPECT_EQ(printer->write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}), 0);
   printer->endJob();
-  EXPECT_EQ(slurp(path), "old\n" + text);
+  EXPECT_EQ(Slurp(path), "old\n" + text);
 }
 
 TEST(Printer, MissingDeviceIsNotReady) {
@@ -169,7 +169,7 @@ TEST(Printer, UnknownSettingIsRefused) {
   }
 }
 
-void writeScript(const std::filesystem::path& path, const std::string& body) {
+void WriteScript(const std::filesystem::path& path, const std::string& body) {
   std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
   ::chmod(path.c_str(), 0755);
 }
@@ -178,7 +178,7 @@ TEST(CommandProcessor, RunsLinesThroughTheShellWithTheTerminalHandedOver) {
   FakePlatform fake;
   auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
   commands->run("echo hello > out.txt");
-  EXPECT_EQ(slurp(fake.root() / "out.txt"), "hello\n");
+  EXPECT_EQ(Slurp(fake.root() / "out.txt"), "hello\n");
   EXPECT_EQ(fake.display.suspends, 1);
   EXPECT_EQ(fake.display.resumes, 1);
   commands->run("no-such-command-here 2>/dev/null");  // goes on as if it had run
@@ -208,7 +208,7 @@ TEST(CommandProcessor, BuiltInsRunInProcess) {
 TEST(CommandProcessor, FindsProgramsWithoutRegardToCase) {
   FakePlatform fake;
   std::filesystem::create_directory(fake.root() / "bin");
-  writeScript(fake.root() / "bin" / "pcbpack", "echo \"$@\" > \"$BELLWORT_TEST_OUT/packed\"");
+  WriteScript(fake.root() / "bin" / "pcbpack", "echo \"$@\" > \"$BELLWORT_TEST_OUT/packed\"");
   const std::string oldPath = std::getenv("PATH");
   ::setenv("PATH", ((fake.root() / "bin").string() + ":" + oldPath).c_str(), 1);
   ::setenv("BELLWORT_TEST_OUT", fake.root().c_str(), 1);
@@ -220,7 +220,7 @@ TEST(CommandProcessor, FindsProgramsWithoutRegardToCase) {
 
 TEST(CommandProcessor, EditorsRunFromBesideTheProgramWithDosNamesIntact) {
   FakePlatform fake;
-  writeScript(fake.root() / "keyloom", "printf '%s\\n' \"$@\" > keyloom.args");
+  WriteScript(fake.root() / "keyloom", "printf '%s\\n' \"$@\" > keyloom.args");
   auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
   commands->run("KEYLOOM C:\\BELLWORT.DEF");
   EXPECT_EQ(fake.readFile("keyloom.args"), "C:\\BELLWORT.DEF\n");
@@ -228,7 +228,7 @@ TEST(CommandProcessor, EditorsRunFromBesideTheProgramWithDosNamesIntact) {
 
 TEST(CommandProcessor, ComspecTakesTheLineAsOneString) {
   FakePlatform fake;
-  writeScript(fake.root() / "comspec", "printf '%s|' \"$@\" > comspec.args");
+  WriteScript(fake.root() / "comspec", "printf '%s|' \"$@\" > comspec.args");
   ::setenv("BELLWORT_COMSPEC", (fake.root() / "comspec").c_str(), 1);
   auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
   commands->run("NODE 5 5");

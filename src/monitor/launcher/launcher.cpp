@@ -26,18 +26,18 @@ struct ReminderLine {
   const char* text;
 };
 
-void frame(Platform& platform, int top, int bottom) {
+void Frame(Platform& platform, int top, int bottom) {
   DrawBox(platform.video(), attr::kClear, 2, attr::kFrame, 0, top, 1, bottom, 80);
 }
 
-void writeReminders(Platform& platform, const std::vector<ReminderLine>& lines) {
+void WriteReminders(Platform& platform, const std::vector<ReminderLine>& lines) {
   for (const ReminderLine& line : lines) {
     PrintAt(platform.video(), line.text, 0, line.row, line.column, attr::kBright);
   }
 }
 
 // The lower box that every parameter screen has, with its two entry labels.
-void drawParameterBox(Platform& platform) {
+void DrawParameterBox(Platform& platform) {
   VideoMemory& video = platform.video();
   PrintCentred(video, "[ Parameters ]", 17, attr::kTitle);
   PrintAt(video, "LINE 1:", 0, 19, 3, attr::kBody);
@@ -45,7 +45,7 @@ void drawParameterBox(Platform& platform) {
 }
 
 // One line entry echoed in the entry colour, blanks cut at both ends.
-std::string readEntry(Platform& platform, int row) {
+std::string ReadEntry(Platform& platform, int row) {
   Locate(platform, row, kEntryColumn);
   SetTextColor(platform, kEntryColour);
   return TrimBlanks(EnterValue(platform));
@@ -56,22 +56,22 @@ struct Entries {
   std::string second;
 };
 
-Entries readUpperCaseEntries(Platform& platform) {
+Entries ReadUpperCaseEntries(Platform& platform) {
   Entries entries;
-  entries.first = UpperAscii(readEntry(platform, 19));
-  entries.second = UpperAscii(readEntry(platform, 21));
+  entries.first = UpperAscii(ReadEntry(platform, 19));
+  entries.second = UpperAscii(ReadEntry(platform, 21));
   return entries;
 }
 
 // Entry 2 follows entry 1 after one blank, and only when there is one.
-std::string parameterTail(const std::string& first, const std::string& second) {
+std::string ParameterTail(const std::string& first, const std::string& second) {
   std::string tail = QuoteTypedParameters(first);
   if (!second.empty()) tail += " " + QuoteTypedParameters(second);
   return tail;
 }
 
-void afterRunPrompt(Platform& platform) {
-  frame(platform, 19, 23);
+void AfterRunPrompt(Platform& platform) {
+  Frame(platform, 19, 23);
   PrintCentred(platform.video(), "Press Any Key To Continue", 21, attr::kBody);
   platform.waitKey();
 }
@@ -79,7 +79,7 @@ void afterRunPrompt(Platform& platform) {
 // The utilities that read PCBOARD.DAT run in line 12's directory; the monitor then goes
 // back to its own, line 13, also when the utility could not be started, so that it never
 // goes on working in the board's directory.
-void runInBoardDirectory(Platform& platform, const Configuration& config,
+void RunInBoardDirectory(Platform& platform, const Configuration& config,
                          const std::string& commandLine) {
   const std::string home = "CD " + config.line(config_line::kHomeDirectory);
   platform.runCommand("CD " + config.line(config_line::kUtilityDirectory));
@@ -92,92 +92,92 @@ void runInBoardDirectory(Platform& platform, const Configuration& config,
   platform.runCommand(home);
 }
 
-void editMenuDefinition(Platform& platform, ProgramValues& values) {
+void EditMenuDefinition(Platform& platform, ProgramValues& values) {
   ClearScreen(platform);
   platform.runCommand("KEYLOOM " + values.config.line(config_line::kMenuDefinitionFile));
   ClearScreen(platform);
 }
 
-void editConfiguration(Platform& platform, ProgramValues& values) {
+void EditConfiguration(Platform& platform, ProgramValues& values) {
   ClearScreen(platform);
   platform.runCommand("SETWELL");
   ReloadConfiguration(platform, values);
   ClearScreen(platform);
 }
 
-void packMessageBases(Platform& platform, const Configuration& config) {
+void PackMessageBases(Platform& platform, const Configuration& config) {
   ClearScreen(platform);
-  frame(platform, 17, 23);
-  frame(platform, 1, 15);
-  drawParameterBox(platform);
+  Frame(platform, 17, 23);
+  Frame(platform, 1, 15);
+  DrawParameterBox(platform);
   PrintCentred(platform.video(), "[ Available Parameters To Pack MESSAGE Bases ]", 1, attr::kTitle);
-  writeReminders(platform,
+  WriteReminders(platform,
                  {{3, 5, " /AREA:##;##-##     /CAP:[FILENAME].[EXT]    /CRC:[Number of Days]"},
                   {5, 5, " /DATE:MMDDYY       /DAYS:[Number of Days]   /FAST    /FORCE      "},
                   {7, 5, " /HELP     /INDEX     /KEEP     /KILLBAK     /KILLDUPS     /PURGE "},
                   {9, 5, " /MAXMSGS:[Number of Messages to keep in a conference     /NOCALLER"},
                   {11, 5, " /RENUMBER:[Number From Which To Begin Increment     /NOSIZE"},
                   {13, 5, " /RAMDISK:[Ram Drive]     /UPCASE"}});
-  const Entries entries = readUpperCaseEntries(platform);
+  const Entries entries = ReadUpperCaseEntries(platform);
   if (entries.first.empty()) return;
   ClearScreen(platform);
-  runInBoardDirectory(platform, config, "PCBPACK " + parameterTail(entries.first, entries.second));
-  afterRunPrompt(platform);
+  RunInBoardDirectory(platform, config, "PCBPACK " + ParameterTail(entries.first, entries.second));
+  AfterRunPrompt(platform);
 }
 
-void packUsersFile(Platform& platform, const Configuration& config) {
+void PackUsersFile(Platform& platform, const Configuration& config) {
   ClearScreen(platform);
-  frame(platform, 17, 23);
-  frame(platform, 1, 9);
-  drawParameterBox(platform);
+  Frame(platform, 17, 23);
+  Frame(platform, 1, 9);
+  DrawParameterBox(platform);
   PrintCentred(platform.video(), "[ Available Parameters To Pack USER Base ]", 1, attr::kTitle);
-  writeReminders(platform, {{3, 10, " /CAP:[FILENAME].[EXT]     /DATE:MMDDYY     /FAST     /HELP"},
+  WriteReminders(platform, {{3, 10, " /CAP:[FILENAME].[EXT]     /DATE:MMDDYY     /FAST     /HELP"},
                             {5, 10, " /DAYS:[Number of Days]     /EXPDATE:MMDDYY     /KILLBAK"},
                             {7, 10, " /LEVEL:[Security Level]     /LOCK:DROP     /NOCALLER"}});
-  const Entries entries = readUpperCaseEntries(platform);
+  const Entries entries = ReadUpperCaseEntries(platform);
   if (entries.first.empty()) return;
   ClearScreen(platform);
   // The blank after the program name and the one before /USERS make two.
-  runInBoardDirectory(platform, config,
-                      "PCBPACK  /USERS " + parameterTail(entries.first, entries.second));
-  afterRunPrompt(platform);
+  RunInBoardDirectory(platform, config,
+                      "PCBPACK  /USERS " + ParameterTail(entries.first, entries.second));
+  AfterRunPrompt(platform);
 }
 
-void changeStatistics(Platform& platform, const Configuration& config) {
+void ChangeStatistics(Platform& platform, const Configuration& config) {
   VideoMemory& video = platform.video();
   ClearScreen(platform);
-  frame(platform, 17, 23);
-  frame(platform, 1, 7);
-  frame(platform, 10, 14);
+  Frame(platform, 17, 23);
+  Frame(platform, 1, 7);
+  Frame(platform, 10, 14);
   PrintCentred(video, "[ Node # To Change ]", 10, attr::kTitle);
   PrintCentred(video, "[ Parameters ]", 17, attr::kTitle);
   PrintAt(video, "NODE #:", 0, 12, 3, attr::kBody);
   PrintAt(video, "LINE 1:", 0, 19, 3, attr::kBody);
   PrintAt(video, "LINE 2:", 0, 21, 3, attr::kBody);
   PrintCentred(video, "[ Available Parameters To Change Statistics ]", 1, attr::kTitle);
-  writeReminders(platform, {{3, 13, " /RESETNODE     /RESETALL     /MSGS:###     /UP:###"},
+  WriteReminders(platform, {{3, 13, " /RESETNODE     /RESETALL     /MSGS:###     /UP:###"},
                             {5, 13, " /DOWN:###     /NAME:[name]     /CITY:[city]"}});
-  const std::string node = readEntry(platform, 12);
-  const Entries entries = readUpperCaseEntries(platform);
+  const std::string node = ReadEntry(platform, 12);
+  const Entries entries = ReadUpperCaseEntries(platform);
   if (entries.first.empty()) return;
   ClearScreen(platform);
   platform.runCommand("PCBSTATS /FILE:" + config.line(config_line::kStatisticsFile) +
                       " /NODE:" + QuoteTypedParameters(node) + " " +
-                      parameterTail(entries.first, entries.second));
-  afterRunPrompt(platform);
+                      ParameterTail(entries.first, entries.second));
+  AfterRunPrompt(platform);
 }
 
-void resetCallerNumber(Platform& platform) {
+void ResetCallerNumber(Platform& platform) {
   ClearScreen(platform);
   platform.runCommand("PCBNUM");
-  afterRunPrompt(platform);
+  AfterRunPrompt(platform);
 }
 
 // PCBFILER and PCBSM leave their last screen up until the sysop has read it.
-void runFullScreenUtility(Platform& platform, const Configuration& config, const char* program,
+void RunFullScreenUtility(Platform& platform, const Configuration& config, const char* program,
                           bool waitForKey) {
   ClearScreen(platform);
-  runInBoardDirectory(platform, config, program);
+  RunInBoardDirectory(platform, config, program);
   if (waitForKey) platform.waitKey();
 }
 
@@ -186,15 +186,15 @@ void runFullScreenUtility(Platform& platform, const Configuration& config, const
 void LaunchUtility(Platform& platform, ProgramValues& values, int result) {
   const Configuration& config = values.config;
   switch (result) {
-    case -14: editMenuDefinition(platform, values); break;
-    case -15: editConfiguration(platform, values); break;
-    case -16: packMessageBases(platform, config); break;
-    case -17: packUsersFile(platform, config); break;
-    case -18: changeStatistics(platform, config); break;
-    case -19: resetCallerNumber(platform); break;
-    case -20: runFullScreenUtility(platform, config, "PCBFILER", true); break;
-    case -21: runFullScreenUtility(platform, config, "PCBSM", true); break;
-    case -22: runFullScreenUtility(platform, config, "PCBSETUP", false); break;
+    case -14: EditMenuDefinition(platform, values); break;
+    case -15: EditConfiguration(platform, values); break;
+    case -16: PackMessageBases(platform, config); break;
+    case -17: PackUsersFile(platform, config); break;
+    case -18: ChangeStatistics(platform, config); break;
+    case -19: ResetCallerNumber(platform); break;
+    case -20: RunFullScreenUtility(platform, config, "PCBFILER", true); break;
+    case -21: RunFullScreenUtility(platform, config, "PCBSM", true); break;
+    case -22: RunFullScreenUtility(platform, config, "PCBSETUP", false); break;
     default: break;
   }
 }

@@ -6,7 +6,7 @@ namespace bellwort {
 
 namespace {
 
-bool plainCharacter(char c) {
+bool PlainCharacter(char c) {
   if (std::isalnum(static_cast<unsigned char>(c)) != 0) return true;
   switch (c) {
     case '/':
@@ -23,9 +23,9 @@ bool plainCharacter(char c) {
   }
 }
 
-std::string quotedWord(std::string_view word) {
+std::string QuotedWord(std::string_view word) {
   for (char c : word) {
-    if (!plainCharacter(c)) {
+    if (!PlainCharacter(c)) {
       std::string quoted = "'";
       for (char q : word) {
         // A quote of its own is closed around and put in double quotes: a backslash outside
@@ -61,7 +61,7 @@ std::string QuoteTypedParameters(std::string_view entry) {
       continue;
     }
     const std::size_t end = std::min(entry.find(' ', position), entry.size());
-    out += quotedWord(entry.substr(position, end - position));
+    out += QuotedWord(entry.substr(position, end - position));
     position = end;
   }
   return out;

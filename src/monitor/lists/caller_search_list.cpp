@@ -16,7 +16,7 @@ constexpr int kHeadingAttribute = 13;
 constexpr int kNameColumn = 10;
 constexpr int kStatusColumn = 55;
 
-void drawCallerList(Platform& platform, const ProgramValues& values) {
+void DrawCallerList(Platform& platform, const ProgramValues& values) {
   VideoMemory& video = platform.video();
   ClearScreen(platform);
   DrawBox(video, attr::kClear, 2, attr::kFrame, 0, 1, 1, 17, 80);
@@ -41,7 +41,7 @@ void drawCallerList(Platform& platform, const ProgramValues& values) {
 
 void ShowCallerSearchList(Platform& platform, ProgramValues& values) {
   for (;;) {
-    drawCallerList(platform, values);
+    DrawCallerList(platform, values);
     if (!platform.waitKey().isScan(keys::kF1)) return;
     ClearScreen(platform);
     platform.runCommand("FINDLST");

@@ -25,7 +25,7 @@ constexpr char kPrintedHeading[] = "Security Level           Time Allowed       
 // Twelve digits still keep the screen's and the printout's columns apart.
 constexpr double kLargestShown = 999999999999.0;
 
-std::int64_t fieldNumber(std::string_view field) {
+std::int64_t FieldNumber(std::string_view field) {
   const double value = LeadingNumber(field);
   if (std::isnan(value)) return 0;
   return RoundHalfEven(std::clamp(value, -kLargestShown, kLargestShown));
@@ -33,7 +33,7 @@ std::int64_t fieldNumber(std::string_view field) {
 
 // The field that starts at from and runs to the next comma; from moves past that comma, or to
 // the end when there is none, so the later fields come out empty.
-std::string_view nextField(std::string_view line, std::size_t& from) {
+std::string_view NextField(std::string_view line, std::size_t& from) {
   if (from >= line.size()) return {};
   const std::size_t comma = line.find(',', from);
   const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
@@ -42,25 +42,25 @@ std::string_view nextField(std::string_view line, std::size_t& from) {
   return field;
 }
 
-std::string blanks(std::size_t count) {
+std::string Blanks(std::size_t count) {
   return std::string(count, ' ');
 }
 
 // The gaps keep the second and third numbers at print positions 39 and 62; a number too long
 // for that still gets one blank so the numbers never run together.
-std::string gapAfter(const std::string& number) {
+std::string GapAfter(const std::string& number) {
   constexpr std::size_t kField = 23;
-  return blanks(number.size() < kField ? kField - number.size() : 1);
+  return Blanks(number.size() < kField ? kField - number.size() : 1);
 }
 
-std::string printedDataLine(const SecurityLevel& level) {
+std::string PrintedDataLine(const SecurityLevel& level) {
   const std::string s1 = NumberText(level.level);
   const std::string s2 = NumberText(level.timeAllowed);
   const std::string s3 = NumberText(level.kbytesAllowed);
-  return blanks(9) + blanks(6) + s1 + gapAfter(s1) + s2 + gapAfter(s2) + s3;
+  return Blanks(9) + Blanks(6) + s1 + GapAfter(s1) + s2 + GapAfter(s2) + s3;
 }
 
-void drawListScreen(Platform& platform) {
+void DrawListScreen(Platform& platform) {
   VideoMemory& video = platform.video();
   ClearScreen(platform);
   DrawBox(video, attr::kClear, 2, attr::kFrame, 0, 1, 1, 23, 80);
@@ -71,9 +71,9 @@ void drawListScreen(Platform& platform) {
 }
 
 // Shows the list page by page; true when the sysop asks for the printout at its end.
-bool listSecurityLevels(Platform& platform, std::string_view fileName) {
+bool ListSecurityLevels(Platform& platform, std::string_view fileName) {
   VideoMemory& video = platform.video();
-  drawListScreen(platform);
+  DrawListScreen(platform);
   const std::vector<std::string> lines = ReadTextLines(platform, fileName);
   int row = kFirstRow - 1;
   for (const std::string& line : lines) {
@@ -87,7 +87,7 @@ bool listSecurityLevels(Platform& platform, std::string_view fileName) {
       PrintAt(video, "[ Screen Full. ESC To Quit Or Any Key To Continue ]", 0, kPromptRow, 14,
               attr::kTitle);
       if (platform.waitKey().is(27)) return false;
-      drawListScreen(platform);
+      DrawListScreen(platform);
     }
   }
   PrintAt(video, "[ End Of Security Levels Press. F1 To Print Them Or Any Key To Continue ]", 0,
@@ -95,7 +95,7 @@ bool listSecurityLevels(Platform& platform, std::string_view fileName) {
   return platform.waitKey().isScan(keys::kF1);
 }
 
-void printSecurityLevels(Platform& platform, std::string_view fileName) {
+void PrintSecurityLevels(Platform& platform, std::string_view fileName) {
   PrintJob job(platform.printer(), "the printer did not take the security levels");
   for (const std::string& line : SecurityLevelPrintout(ReadTextLines(platform, fileName))) {
     job.line(line);
@@ -103,7 +103,7 @@ void printSecurityLevels(Platform& platform, std::string_view fileName) {
 }
 
 // True when the sysop wants the printout tried again.
-bool showPrinterError(Platform& platform) {
+bool ShowPrinterError(Platform& platform) {
   VideoMemory& video = platform.video();
   ClearScreen(platform);
   platform.bell();
@@ -120,18 +120,18 @@ bool showPrinterError(Platform& platform) {
 SecurityLevel ParseSecurityLevelLine(std::string_view line) {
   std::size_t from = 1;
   SecurityLevel level;
-  level.level = fieldNumber(nextField(line, from));
-  level.timeAllowed = fieldNumber(nextField(line, from));
-  level.kbytesAllowed = fieldNumber(nextField(line, from));
+  level.level = FieldNumber(NextField(line, from));
+  level.timeAllowed = FieldNumber(NextField(line, from));
+  level.kbytesAllowed = FieldNumber(NextField(line, from));
   return level;
 }
 
 std::vector<std::string> SecurityLevelPrintout(const std::vector<std::string>& fileLines) {
-  const std::string heading = blanks(9) + kPrintedHeading;
-  std::vector<std::string> printed{blanks(30) + " Security Levels ", "", heading};
+  const std::string heading = Blanks(9) + kPrintedHeading;
+  std::vector<std::string> printed{Blanks(30) + " Security Levels ", "", heading};
   int counter = 0;
   for (const std::string& line : fileLines) {
-    printed.push_back(printedDataLine(ParseSecurityLevelLine(line)));
+    printed.push_back(PrintedDataLine(ParseSecurityLevelLine(line)));
     if (++counter == kDataLinesPerBlock) {
       printed.insert(printed.end(), {"", "", heading});
       counter = 0;
@@ -142,15 +142,15 @@ std::vector<std::string> SecurityLevelPrintout(const std::vector<std::string>& f
 
 void ShowSecurityLevels(Platform& platform, ProgramValues& values) {
   const std::string fileName = values.config.line(config_line::kSecurityLevelFile);
-  if (!listSecurityLevels(platform, fileName)) return;
+  if (!ListSecurityLevels(platform, fileName)) return;
   // Only while the printout runs does a failure lead to the printer error screen; any
   // failure before or after it goes to the monitor's general handling.
   for (;;) {
     try {
-      printSecurityLevels(platform, fileName);
+      PrintSecurityLevels(platform, fileName);
       return;
     } catch (const RuntimeFailure&) {
-      if (!showPrinterError(platform)) return;
+      if (!ShowPrinterError(platform)) return;
     }
   }
 }

@@ -28,19 +28,19 @@ constexpr KeyLine kKeyLines[kMenuKeys] = {
     {"ALT F7  - ", 15, 40}, {"ALT F8  - ", 17, 40}, {"ALT F9  - ", 19, 40}, {"ALT F10 - ", 21, 40},
 };
 
-std::string withoutOuterBlanks(const std::string& text) {
+std::string WithoutOuterBlanks(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-void drawMenu(Platform& platform, const MenuDefinition& menu) {
+void DrawMenu(Platform& platform, const MenuDefinition& menu) {
   VideoMemory& video = platform.video();
   ClearScreen(platform);
   DrawBox(video, attr::kClear, 2, attr::kFrame, 0, 1, 1, 23, 80);
   // A title of blanks is still a title: it shows as "[  ]" with nothing inside.
   if (!menu.title.empty()) {
-    PrintCentred(video, "[ " + withoutOuterBlanks(menu.title) + " ]", 1, attr::kTitle);
+    PrintCentred(video, "[ " + WithoutOuterBlanks(menu.title) + " ]", 1, attr::kTitle);
   }
   PrintCentred(video, "[ Press Esc Or Other Defined Key ]", 23, attr::kTitle);
   for (int key = 1; key <= kMenuKeys; ++key) {
@@ -50,7 +50,7 @@ void drawMenu(Platform& platform, const MenuDefinition& menu) {
 }
 
 // The menu key a key stands for (1 to 20), 0 for none.
-int menuKey(const Key& key) {
+int MenuKey(const Key& key) {
   if (!key.isExtended()) return 0;
   if (key.scan >= keys::kF1 && key.scan < keys::kF1 + 10) return key.scan - keys::kF1 + 1;
   if (key.scan >= keys::kAltF1 && key.scan < keys::kAltF1 + 10) {
@@ -69,10 +69,10 @@ void ShowSysopMenu(Platform& platform, ProgramValues& values) {
                          "the menu definition file " + fileName + " ends before its 41st line");
   }
   for (;;) {
-    drawMenu(platform, menu);
+    DrawMenu(platform, menu);
     const Key key = platform.waitKey();
     if (key.is(27)) return;
-    const int k = menuKey(key);
+    const int k = MenuKey(key);
     if (k == 0) continue;
     ClearScreen(platform);
     const std::string& command = menu.entry(k).command;

@@ -27,7 +27,7 @@ constexpr int kClearedAttribute = 0;
 constexpr int kHeightCheckMs = 100;
 
 template <std::size_t n>
-void play(Platform& platform, const std::array<Note, n>& notes) {
+void Play(Platform& platform, const std::array<Note, n>& notes) {
   for (const Note& note : notes) platform.tone(note.hertz, note.ticks);
 }
 
@@ -77,7 +77,7 @@ void NodeAlerts::showPagingMessage() {
 
 void NodeAlerts::givePagingAlert() {
   showPagingMessage();
-  play(platform_, kPagingNotes);
+  Play(platform_, kPagingNotes);
   selection_.selected = pagingNode_;
   selection_.keepInView();
 }
@@ -113,7 +113,7 @@ void NodeAlerts::callerCheck(int node) {
 
 void NodeAlerts::callerAlert(int node, const std::string& matchingName) {
   if (alertsOn()) {
-    play(platform_, kCallerNotes);
+    Play(platform_, kCallerNotes);
     // The sysop sees at once which node it is: the bar stands on it and the window is whole
     // while the message waits, also after a resize.
     selection_.selected = node;

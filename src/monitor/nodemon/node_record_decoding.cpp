@@ -32,30 +32,30 @@ constexpr Field kMessage15{104, 80};
 constexpr std::size_t kPagerChannel15 = 184;
 constexpr std::size_t kLastUpdate15 = 185;
 
-std::string_view bytesOf(std::string_view record, Field field) {
+std::string_view BytesOf(std::string_view record, Field field) {
   if (field.offset >= record.size()) return {};
   return record.substr(field.offset, field.width);
 }
 
-std::string blankPadded(std::string_view record, Field field) {
-  return TrimRight(bytesOf(record, field));
+std::string BlankPadded(std::string_view record, Field field) {
+  return TrimRight(BytesOf(record, field));
 }
 
 // A C string: what follows its NUL is whatever the buffer held before and never shown.
-std::string nulEnded(std::string_view record, Field field) {
-  std::string_view text = bytesOf(record, field);
+std::string NulEnded(std::string_view record, Field field) {
+  std::string_view text = BytesOf(record, field);
   text = text.substr(0, text.find('\0'));
   return TrimRight(text);
 }
 
-unsigned byteAt(std::string_view record, std::size_t offset) {
+unsigned ByteAt(std::string_view record, std::size_t offset) {
   return offset < record.size() ? static_cast<unsigned char>(record[offset]) : 0U;
 }
 
-std::int64_t littleEndian(std::string_view record, std::size_t offset, int width) {
+std::int64_t LittleEndian(std::string_view record, std::size_t offset, int width) {
   std::int64_t value = 0;
   for (int i = width - 1; i >= 0; --i) {
-    value = value * 256 + byteAt(record, offset + static_cast<std::size_t>(i));
+    value = value * 256 + ByteAt(record, offset + static_cast<std::size_t>(i));
   }
   return value;
 }
@@ -101,7 +101,7 @@ constexpr LetterText kTexts15[] = {
 };
 
 template <std::size_t n>
-std::string_view textFor(const LetterText (&table)[n], std::string_view code) {
+std::string_view TextFor(const LetterText (&table)[n], std::string_view code) {
   for (const LetterText& entry : table) {
     if (entry.code == code) return entry.text;
   }
@@ -110,7 +110,7 @@ std::string_view textFor(const LetterText (&table)[n], std::string_view code) {
 
 constexpr std::string_view kInactive = " (Inactive Node)";
 
-std::string callerTextFor(const std::string& name, const std::string& city) {
+std::string CallerTextFor(const std::string& name, const std::string& city) {
   if (name.empty()) return std::string(kCallerTextWidth, ' ');
   return FitWidth(" " + name + " (" + city + ")", kCallerTextWidth);
 }
@@ -118,34 +118,34 @@ std::string callerTextFor(const std::string& name, const std::string& city) {
 }  // namespace
 
 std::string StatusCode(std::string_view record) {
-  return blankPadded(record, kStatusCode53);
+  return BlankPadded(record, kStatusCode53);
 }
 std::string NodeActiveField(std::string_view record) {
-  return blankPadded(record, kNodeActive53);
+  return BlankPadded(record, kNodeActive53);
 }
 std::string CallerName(std::string_view record) {
-  return blankPadded(record, kCallerName53);
+  return BlankPadded(record, kCallerName53);
 }
 std::string CallerCity(std::string_view record) {
-  return blankPadded(record, kCallerCity53);
+  return BlankPadded(record, kCallerCity53);
 }
 
 std::string StatusText(std::string_view record) {
   if (NodeActiveField(record).empty()) return FitWidth(kInactive, kStatusTextWidth);
   const std::string code = StatusCode(record);
-  const std::string_view known = textFor(kTexts53, code);
+  const std::string_view known = TextFor(kTexts53, code);
   // Any other code is the number of the node this one chats with.
   const std::string text = known.empty() ? " Chatting with Node " + code : std::string(known);
   return FitWidth(text, kStatusTextWidth);
 }
 
 std::string CallerText(std::string_view record) {
-  return callerTextFor(CallerName(record), CallerCity(record));
+  return CallerTextFor(CallerName(record), CallerCity(record));
 }
 
 std::string Pcboard15StatusText(char status) {
   if (status == '\0') return FitWidth(kInactive, kStatusTextWidth);
-  const std::string_view known = textFor(kTexts15, std::string_view(&status, 1));
+  const std::string_view known = TextFor(kTexts15, std::string_view(&status, 1));
   // A letter of a later version, or a damaged byte: shown as it is, never as another state.
   const std::string text =
       known.empty() ? " Unknown Status " + std::string(1, status) : std::string(known);
@@ -158,27 +158,27 @@ NodeStatus DecodeRecord53(std::string_view record) {
   node.statusText = StatusText(record);
   node.callerName = CallerName(record);
   node.callerCity = CallerCity(record);
-  node.callerText = callerTextFor(node.callerName, node.callerCity);
+  node.callerText = CallerTextFor(node.callerName, node.callerCity);
   node.up = !NodeActiveField(record).empty();
   return node;
 }
 
 NodeStatus DecodePcboard15Record(std::string_view record, bool upBit, bool attentionBit) {
   NodeStatus node;
-  const char status = static_cast<char>(byteAt(record, kStatus15));
+  const char status = static_cast<char>(ByteAt(record, kStatus15));
   node.up = upBit && status != '\0';
   node.statusCode = TrimRight(std::string_view(&status, 1));
   node.statusText = node.up ? Pcboard15StatusText(status) : FitWidth(kInactive, kStatusTextWidth);
-  node.callerName = nulEnded(record, kName15);
-  node.callerCity = nulEnded(record, kCity15);
-  node.callerText = callerTextFor(node.callerName, node.callerCity);
-  node.operation = nulEnded(record, kOperation15);
-  node.message = nulEnded(record, kMessage15);
+  node.callerName = NulEnded(record, kName15);
+  node.callerCity = NulEnded(record, kCity15);
+  node.callerText = CallerTextFor(node.callerName, node.callerCity);
+  node.operation = NulEnded(record, kOperation15);
+  node.message = NulEnded(record, kMessage15);
   node.attention = attentionBit;
-  node.mailWaiting = byteAt(record, kMailWaiting15) != 0;
-  node.pager = static_cast<int>(littleEndian(record, kPager15, 2));
-  node.pagerChannel = static_cast<int>(byteAt(record, kPagerChannel15));
-  node.lastUpdate = littleEndian(record, kLastUpdate15, 4);
+  node.mailWaiting = ByteAt(record, kMailWaiting15) != 0;
+  node.pager = static_cast<int>(LittleEndian(record, kPager15, 2));
+  node.pagerChannel = static_cast<int>(ByteAt(record, kPagerChannel15));
+  node.lastUpdate = LittleEndian(record, kLastUpdate15, 4);
   return node;
 }
 

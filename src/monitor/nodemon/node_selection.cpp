@@ -6,12 +6,12 @@ namespace bellwort {
 
 namespace {
 
-void startWindowAt(NodeSelection& s, int first) {
+void StartWindowAt(NodeSelection& s, int first) {
   s.first = first;
   s.last = first + s.window - 1;
 }
 
-void endWindowAt(NodeSelection& s, int last) {
+void EndWindowAt(NodeSelection& s, int last) {
   s.last = last;
   s.first = last - s.window + 1;
 }
@@ -19,7 +19,7 @@ void endWindowAt(NodeSelection& s, int last) {
 }  // namespace
 
 void NodeSelection::keepInView() {
-  if (last < selected) endWindowAt(*this, selected);
+  if (last < selected) EndWindowAt(*this, selected);
 }
 
 bool Navigate(NodeSelection& s, Key key) {
@@ -28,19 +28,19 @@ bool Navigate(NodeSelection& s, Key key) {
     case keys::kUp:
       if (s.selected <= 1) return false;
       --s.selected;
-      if (s.selected < s.first) startWindowAt(s, s.selected);
+      if (s.selected < s.first) StartWindowAt(s, s.selected);
       return true;
     case keys::kDown:
       if (s.selected >= s.nodes) return false;
       ++s.selected;
-      if (s.selected > s.last) endWindowAt(s, s.selected);
+      if (s.selected > s.last) EndWindowAt(s, s.selected);
       return true;
     case keys::kPageUp:
       if (s.selected != s.first) {
         s.selected = s.first;
       } else {
         s.selected = std::max(s.selected - s.window, 1);
-        startWindowAt(s, s.selected);
+        StartWindowAt(s, s.selected);
       }
       return true;
     case keys::kPageDown:
@@ -48,16 +48,16 @@ bool Navigate(NodeSelection& s, Key key) {
         s.selected = s.last;
       } else {
         s.selected = std::min(s.selected + s.window, s.nodes);
-        endWindowAt(s, s.selected);
+        EndWindowAt(s, s.selected);
       }
       return true;
     case keys::kHome:
       s.selected = 1;
-      startWindowAt(s, 1);
+      StartWindowAt(s, 1);
       return true;
     case keys::kEnd:
       s.selected = s.nodes;
-      endWindowAt(s, s.nodes);
+      EndWindowAt(s, s.nodes);
       return true;
     default: return false;
   }

@@ -13,19 +13,19 @@ namespace {
 constexpr int kFirstVersion15 = 150;
 constexpr int kLastVersion15 = 159;
 
-int word(std::string_view bytes, std::size_t offset) {
+int Word(std::string_view bytes, std::size_t offset) {
   return static_cast<unsigned char>(bytes[offset]) +
          256 * static_cast<unsigned char>(bytes[offset + 1]);
 }
 
-NodeFileShape records53(std::int64_t fileSize) {
+NodeFileShape Records53(std::int64_t fileSize) {
   NodeFileShape shape;
   shape.nodes = NodeCountFor(fileSize);
   return shape;
 }
 
 // Nodes that are not running: blank records, or all bits and status bytes clear.
-char emptyByte(NodeFileLayout layout) {
+char EmptyByte(NodeFileLayout layout) {
   return layout == NodeFileLayout::kRecords53 ? ' ' : '\0';
 }
 
@@ -37,13 +37,13 @@ int NodeCountFor(std::int64_t fileSize) {
 }
 
 NodeFileShape DetectNodeFileShape(std::string_view head, std::int64_t fileSize) {
-  if (head.size() < kNodeFileHeaderSize) return records53(fileSize);
-  const int version = word(head, 0);
-  const int numOfNodes = word(head, 2);
-  const int sizeOfRec = word(head, 4);
+  if (head.size() < kNodeFileHeaderSize) return Records53(fileSize);
+  const int version = Word(head, 0);
+  const int numOfNodes = Word(head, 2);
+  const int sizeOfRec = Word(head, 4);
   if (version < kFirstVersion15 || version > kLastVersion15 || numOfNodes == 0 ||
       sizeOfRec < static_cast<int>(kPcboard15RecordSize)) {
-    return records53(fileSize);
+    return Records53(fileSize);
   }
   const std::size_t mapBytes = (static_cast<std::size_t>(numOfNodes) + 7) / 8;
   const std::size_t recordsOffset = kNodeFileHeaderSize + 2 * mapBytes;
@@ -51,7 +51,7 @@ NodeFileShape DetectNodeFileShape(std::string_view head, std::int64_t fileSize) 
       recordsOffset + static_cast<std::size_t>(numOfNodes) * static_cast<std::size_t>(sizeOfRec);
   // A 53-byte file whose first record happens to read as a header is longer than it claims
   // only by chance; one whose claimed sizes do not fit is taken for what it is.
-  if (fileSize < 0 || static_cast<std::uint64_t>(fileSize) < needed) return records53(fileSize);
+  if (fileSize < 0 || static_cast<std::uint64_t>(fileSize) < needed) return Records53(fileSize);
   NodeFileShape shape;
   shape.layout = NodeFileLayout::kPcboard15;
   shape.nodes = std::min(numOfNodes, kMostNodes);
@@ -63,13 +63,13 @@ NodeFileShape DetectNodeFileShape(std::string_view head, std::int64_t fileSize) 
   return shape;
 }
 
-NodeTable::NodeTable(int count) : NodeTable(records53(0)) {
+NodeTable::NodeTable(int count) : NodeTable(Records53(0)) {
   shape_.nodes = std::clamp(count, 0, kMostNodes);
-  bytes_.assign(shape_.byteSize(), emptyByte(shape_.layout));
+  bytes_.assign(shape_.byteSize(), EmptyByte(shape_.layout));
 }
 
 NodeTable::NodeTable(const NodeFileShape& shape)
-    : shape_(shape), bytes_(shape.byteSize(), emptyByte(shape.layout)) {}
+    : shape_(shape), bytes_(shape.byteSize(), EmptyByte(shape.layout)) {}
 
 std::string_view NodeTable::record(int n) const {
   if (n < 1 || n > count()) return {};

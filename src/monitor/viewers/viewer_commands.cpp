@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "monitor/viewers/printfil.h"
 #include "monitor/viewers/newest_first_blocks.h"
+#include "monitor/viewers/printfil.h"
 #include "monitor/viewers/record_reader.h"
 #include "monitor/viewers/ssrch.h"
 #include "platform/file_replace.h"
@@ -31,18 +31,18 @@ constexpr int kMessageColumn = 2;
 constexpr int kResultBottomRow = 23;
 constexpr int kLastResultRow = 21;
 
-void drawScreen(Platform& platform, int bottomRow, std::string_view title, int titleColumn) {
+void DrawScreen(Platform& platform, int bottomRow, std::string_view title, int titleColumn) {
   ClearScreen(platform);
   DrawBox(platform.video(), attr::kClear, 2, attr::kFrame, 0, 1, 1, bottomRow, 80);
   PrintAt(platform.video(), title, 0, 1, titleColumn, attr::kTitle);
 }
 
-void continueAfterKey(Platform& platform, int row) {
+void ContinueAfterKey(Platform& platform, int row) {
   PrintAt(platform.video(), kContinuePrompt, 0, row, kContinueColumn, attr::kTitle);
   platform.waitKey();
 }
 
-std::string nativeName(Platform& platform, std::string_view dosName) {
+std::string NativeName(Platform& platform, std::string_view dosName) {
   const ResolvedPath path = platform.paths().resolve(dosName);
   if (path.error != 0) throw RuntimeFailure(path.error, "cannot reach " + std::string(dosName));
   return path.native;
@@ -50,8 +50,8 @@ std::string nativeName(Platform& platform, std::string_view dosName) {
 
 // The command processor's COPY takes its words split at blanks, so a path holding one would
 // name another source and target; such a path is copied here instead, byte for byte as well.
-void makeTemporaryCopy(Platform& platform, const std::string& source) {
-  const std::string copy = nativeName(platform, kTemporaryCopyName);
+void MakeTemporaryCopy(Platform& platform, const std::string& source) {
+  const std::string copy = NativeName(platform, kTemporaryCopyName);
   // A copy that fails must not leave an older file of the name to be printed in its place.
   ::unlink(copy.c_str());
   if (source.find_first_of(" \t") == std::string::npos) {
@@ -64,21 +64,21 @@ void makeTemporaryCopy(Platform& platform, const std::string& source) {
   CopyFile(platform.paths().calls(), from.native, copy);
 }
 
-void deleteTemporaryCopy(Platform& platform) {
-  const std::string copy = nativeName(platform, kTemporaryCopyName);
+void DeleteTemporaryCopy(Platform& platform) {
+  const std::string copy = NativeName(platform, kTemporaryCopyName);
   if (::unlink(copy.c_str()) != 0) {
     throw RuntimeFailure(DosPaths::errorFromErrno(errno, copy), "cannot delete the print copy");
   }
 }
 
-void drawResultScreen(Platform& platform, const ViewerKind& kind, int node, bool withLabel) {
-  drawScreen(platform, kResultBottomRow, kind.searchTitle, kind.searchResultTitleColumn);
+void DrawResultScreen(Platform& platform, const ViewerKind& kind, int node, bool withLabel) {
+  DrawScreen(platform, kResultBottomRow, kind.searchTitle, kind.searchResultTitleColumn);
   if (withLabel) PrintAt(platform.video(), NodeLabel(node), 0, 1, 65, attr::kFrame);
   platform.present();  // a search through a long file shows its screen meanwhile
 }
 
 // Indexes of the block's records that hold the search text, ascending.
-std::vector<std::size_t> matchesIn(const ViewerKind& kind, const FoldedSearch& search,
+std::vector<std::size_t> MatchesIn(const ViewerKind& kind, const FoldedSearch& search,
                                    const RecordReader::Block& block) {
   const std::size_t size = kind.recordSize;
   if (!ExaminedLineJoinsFields(kind) || search.needle().find(':') == std::string::npos) {
@@ -99,7 +99,7 @@ std::vector<std::size_t> matchesIn(const ViewerKind& kind, const FoldedSearch& s
 
 void ShowViewerHelp(Platform& platform, const ViewerKind& kind) {
   VideoMemory& video = platform.video();
-  drawScreen(platform, 7, kind.helpTitle, kind.helpTitleColumn);
+  DrawScreen(platform, 7, kind.helpTitle, kind.helpTitleColumn);
   PrintAt(video, kContinuePrompt, 0, 7, kContinueColumn, attr::kTitle);
   PrintAt(video, "F1  - Displays Help Screen", 0, 3, 5, attr::kBody);
   PrintAt(video, kind.helpLineF10, 0, 3, 45, attr::kBody);
@@ -111,31 +111,31 @@ void ShowViewerHelp(Platform& platform, const ViewerKind& kind) {
 void PrintNodeFile(Platform& platform, const ViewerKind& kind, const Configuration& config,
                    int node) {
   VideoMemory& video = platform.video();
-  drawScreen(platform, 5, kind.printTitle, kind.printTitleColumn);
+  DrawScreen(platform, 5, kind.printTitle, kind.printTitleColumn);
   if (PrinterReady(platform, 0) == 0) {
     PrintAt(video, "Printer Is Either Offline Or Not On.", 0, kMessageRow, kMessageColumn,
             attr::kBody);
-    continueAfterKey(platform, 5);
+    ContinueAfterKey(platform, 5);
     return;
   }
   const std::string number = NumberText(node);
   PrintAt(video, "Printing Node #" + number + std::string(kind.fileWords), 0, kMessageRow,
           kMessageColumn, attr::kBody);
   platform.present();  // the message stays up while a slow printer takes the file
-  makeTemporaryCopy(platform, NodeFileName(kind, config, node));
+  MakeTemporaryCopy(platform, NodeFileName(kind, config, node));
   const std::int16_t status = PRINTFIL(platform, kTemporaryCopyName);
-  deleteTemporaryCopy(platform);
+  DeleteTemporaryCopy(platform);
   const std::string message =
       status == 0 ? "Node #" + number + std::string(kind.printedEnding)
                   : "Printer Is Either Out Of Paper Or Is Offline.  Error #" + NumberText(status);
   PrintAt(video, message, 0, kMessageRow, kMessageColumn, attr::kBody);
-  continueAfterKey(platform, 5);
+  ContinueAfterKey(platform, 5);
 }
 
 void SearchNodeFile(Platform& platform, const ViewerKind& kind, const Configuration& config,
                     int node) {
   VideoMemory& video = platform.video();
-  drawScreen(platform, 3, kind.searchTitle, kind.searchEntryTitleColumn);
+  DrawScreen(platform, 3, kind.searchTitle, kind.searchEntryTitleColumn);
   PrintAt(video, "Txt To Search For: ", 0, 2, 2, attr::kBody);
   const std::uint8_t textAttribute = video.textAttribute();
   Locate(platform, 2, 20);
@@ -148,11 +148,11 @@ void SearchNodeFile(Platform& platform, const ViewerKind& kind, const Configurat
   if (search.needle().empty()) return;
 
   NewestFirstBlocks file(platform, NodeFileName(kind, config, node), kind.recordSize);
-  drawResultScreen(platform, kind, node, kind.labelOnFirstResultScreen);
+  DrawResultScreen(platform, kind, node, kind.labelOnFirstResultScreen);
   int row = 1;
   while (const RecordReader::Block* read = file.next()) {
     const RecordReader::Block& block = *read;
-    const std::vector<std::size_t> matches = matchesIn(kind, search, block);
+    const std::vector<std::size_t> matches = MatchesIn(kind, search, block);
     for (auto match = matches.rbegin(); match != matches.rend(); ++match) {
       const std::string_view record = block.bytes.substr(*match * kind.recordSize, kind.recordSize);
       ++row;
@@ -162,7 +162,7 @@ void SearchNodeFile(Platform& platform, const ViewerKind& kind, const Configurat
         PrintAt(video, kScreenFullPrompt, 0, kResultBottomRow, 14, attr::kTitle);
         row = 1;
         if (platform.waitKey().is(27)) return;
-        drawResultScreen(platform, kind, node, true);
+        DrawResultScreen(platform, kind, node, true);
       }
     }
   }

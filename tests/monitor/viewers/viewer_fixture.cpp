@@ -7,13 +7,13 @@ namespace bellwort::testing {
 
 namespace {
 
-std::string padded(std::string_view text, std::size_t width) {
+std::string Padded(std::string_view text, std::size_t width) {
   std::string out(text.substr(0, width));
   out.resize(width, ' ');
   return out;
 }
 
-std::string numbered(const char* format, int node, int n) {
+std::string Numbered(const char* format, int node, int n) {
   char text[80];
   std::snprintf(text, sizeof text, format, node, n);
   return text;
@@ -22,11 +22,11 @@ std::string numbered(const char* format, int node, int n) {
 }  // namespace
 
 std::string LogRecord(std::string_view text) {
-  return padded(text, 62) + "\r\n";
+  return Padded(text, 62) + "\r\n";
 }
 
 std::string LogText(int node, int n) {
-  return numbered("(%d) record %04d  Logon by a caller, then a download", node, n);
+  return Numbered("(%d) record %04d  Logon by a caller, then a download", node, n);
 }
 
 std::string LogOf(int node, int count) {
@@ -36,12 +36,12 @@ std::string LogOf(int node, int count) {
 }
 
 std::string ChatRecord(std::string_view name, std::string_view text) {
-  return "\x01HDR" + std::string(1, '\x02') + padded(name, 11) + "\x03\x04" + padded(text, 58) +
+  return "\x01HDR" + std::string(1, '\x02') + Padded(name, 11) + "\x03\x04" + Padded(text, 58) +
          "\r\n";
 }
 
 std::string ChatText(int node, int n) {
-  return numbered("node %d chat line %04d, what the caller typed", node, n);
+  return Numbered("node %d chat line %04d, what the caller typed", node, n);
 }
 
 std::string ChatOf(int node, int count) {
@@ -51,11 +51,11 @@ std::string ChatOf(int node, int count) {
 }
 
 std::string LogLineShown(int node, int n) {
-  return padded(LogText(node, n), 62);
+  return Padded(LogText(node, n), 62);
 }
 
 std::string ChatLineShown(int node, int n) {
-  return "SYSOP: " + padded(ChatText(node, n), 58);
+  return "SYSOP: " + Padded(ChatText(node, n), 58);
 }
 
 ViewerBoard::ViewerBoard(int nodeCount) {
