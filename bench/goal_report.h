@@ -16,8 +16,8 @@ enum class Goal { kAtMost, kUnder };
 class GoalReport {
  public:
   // figure: a name without blanks; anchor: what the figure is measured against, "" if none.
-  void record(std::string_view figure, double value, std::string_view unit, Goal goal,
-              double limit, std::string_view anchor = {}) {
+  void record(std::string_view figure, double value, std::string_view unit, Goal goal, double limit,
+              std::string_view anchor = {}) {
     const bool met = goal == Goal::kAtMost ? value <= limit : value < limit;
     std::printf("%-40s %12.3f %-8s goal %s %g%s%s  %s\n", std::string(figure).c_str(), value,
                 std::string(unit).c_str(), goal == Goal::kAtMost ? "<=" : "<", limit,

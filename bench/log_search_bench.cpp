@@ -91,15 +91,19 @@ std::string LogRecord(std::uint64_t n) {
 std::string ChatRecord(std::uint64_t n) {
   static const char* const kNames[] = {"SYSOP", "JOHN SMITH", "ANN LEE", "ZED QUINN"};
   static const char* const kTexts[] = {
-      "hello, are you there?", "yes, what can I do for you", "the zip will not unpack",
-      "try the QUEST door later", "ok thanks, bye",
+      "hello, are you there?",   "yes, what can I do for you",
+      "the zip will not unpack", "try the QUEST door later",
+      "ok thanks, bye",
   };
   char name[16];
   char text[64];
   std::snprintf(name, sizeof name, "%-11s", kNames[n % 4]);
   std::snprintf(text, sizeof text, "%-44s line %07llu", kTexts[n % 5],
                 static_cast<unsigned long long>(n % 10000000));
-  std::string record = "\x01" "HDR\x02" + std::string(name, 11) + "\x03\x04" + text;
+  std::string record =
+      "\x01"
+      "HDR\x02" +
+      std::string(name, 11) + "\x03\x04" + text;
   record.resize(76, ' ');
   return record + "\r\n";
 }
@@ -155,8 +159,7 @@ Spawned Run(std::vector<std::string> words) {
   char* environment[] = {locale.data(), path.data(), nullptr};
   pid_t child = 0;
   Spawned result;
-  result.started =
-      posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environment) == 0;
+  result.started = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environment) == 0;
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipeEnds[1]);
   char buffer[4096];
@@ -220,8 +223,9 @@ void CompareSearch(bench::GoalReport& report, const std::string& figure, Bench& 
         Seconds([&] { SearchNodeFile(bench.platform, kind, bench.values.config, node); });
     shown = ResultRowsShown(bench, kind);
     Spawned answer;
-    const double other = Seconds(
-        [&] { answer = Run({anchor->name, "-c", "-i", "-F", kSearchText, file}); });
+    const double other = Seconds([&] {
+      answer = Run({anchor->name, "-c", "-i", "-F", kSearchText, file});
+    });
     counted = answer.output.substr(0, answer.output.find('\n'));
     if (run == 0) continue;
     ours.push_back(mine);
@@ -234,8 +238,8 @@ void CompareSearch(bench::GoalReport& report, const std::string& figure, Bench& 
   }
   const double ourMedian = Median(ours);
   const double theirMedian = Median(theirs);
-  std::printf("  %s: viewer %.1f ms, %s %.1f ms (median of %d)\n", figure.c_str(),
-              ourMedian * 1e3, anchor->version.c_str(), theirMedian * 1e3, runs);
+  std::printf("  %s: viewer %.1f ms, %s %.1f ms (median of %d)\n", figure.c_str(), ourMedian * 1e3,
+              anchor->version.c_str(), theirMedian * 1e3, runs);
   report.record(figure, ourMedian / theirMedian, "x", Goal::kAtMost, limit, anchor->version);
 }
 
@@ -271,16 +275,15 @@ int Main() {
     };
     for (const Case& c : cases) {
       const bool log = c.kind.file == ViewedFile::kCallerLog;
-      const std::string file =
-          log ? (directory / ("CALLER" + std::to_string(c.node))).string()
-              : (directory / (std::to_string(c.node) + ".cht")).string();
+      const std::string file = log ? (directory / ("CALLER" + std::to_string(c.node))).string()
+                                   : (directory / (std::to_string(c.node) + ".cht")).string();
       MakeFile(file, c.megabytes, log ? LogRecord : ChatRecord,
                log ? WithSearchTextInLog : WithSearchTextInChat);
       const int runs = c.megabytes > 100 ? 5 : 9;
       CompareSearch(report, c.figure, bench, c.kind, c.node, file, ripgrep, 1.0, runs);
       if (log && c.megabytes == 100) {
-        CompareSearch(report, "caller_log_search_100MB_vs_grep", bench, c.kind, c.node, file,
-                      grep, 2.0, runs);
+        CompareSearch(report, "caller_log_search_100MB_vs_grep", bench, c.kind, c.node, file, grep,
+                      2.0, runs);
       }
     }
     NewestPageOfTheGigabyteLog(report, bench);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "goal_report.h"
 #include "config/configuration.h"
+#include "goal_report.h"
 #include "monitor/users/users_file.h"
 #include "platform/platform.h"
 
@@ -109,4 +109,6 @@ int Main() {
 }  // namespace
 }  // namespace bellwort
 
-int main() { return bellwort::Main(); }
+int main() {
+  return bellwort::Main();
+}

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Sets the machine up, checks that every include points down the house, builds both
-# configurations and runs every test: the unit tests under
+# Sets the machine up, checks that every include points down the house and that the code
+# keeps the house style (tools/lint.sh), builds both configurations and runs every test: the
+# unit tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then all tests (tmux runs of the real
 # binaries included) on the release build, then a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 python3 tools/check_includes.py
+tools/lint.sh
 tools/build.sh asan
 tools/build.sh release
 jobs=$(nproc)

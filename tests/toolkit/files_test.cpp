@@ -84,7 +84,7 @@ TEST(RecordFile, FallsBackFromReadWriteToWriteOnlyToReadOnly) {
     };
     if (!c.opens) {
       try {
-        RecordFile(fake.platform(), "C:\\R.DAT", 4);
+        [[maybe_unused]] const RecordFile file(fake.platform(), "C:\\R.DAT", 4);
         ADD_FAILURE() << "opened";
       } catch (const RuntimeFailure& failure) {
         EXPECT_EQ(failure.dosError(), 5);
@@ -112,7 +112,7 @@ TEST(RecordFile, OnlyALackOfPermissionTriesAWeakerAccess) {
     return -1;
   };
   try {
-    RecordFile(fake.platform(), "C:\\R.DAT", 4);
+    [[maybe_unused]] const RecordFile file(fake.platform(), "C:\\R.DAT", 4);
     ADD_FAILURE() << "opened";
   } catch (const RuntimeFailure& failure) {
     EXPECT_EQ(failure.dosError(), 4);

@@ -49,9 +49,8 @@ void NewestFirstBlocks::work() {
     if (last < 1) return;
     {
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [&] {
-        return stopping_ || odd - released_ < static_cast<std::int64_t>(kAhead);
-      });
+      changed_.wait(
+          lock, [&] { return stopping_ || odd - released_ < static_cast<std::int64_t>(kAhead); });
       if (stopping_) return;
     }
     std::exception_ptr failed;

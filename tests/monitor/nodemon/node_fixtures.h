@@ -78,7 +78,7 @@ inline void PutWord(std::string& bytes, std::size_t offset, unsigned value) {
 inline std::string Record15(const NodeSpec& node, std::size_t sizeOfRec = 189) {
   std::string record;
   record += node.code.empty() ? ' ' : node.code[0];
-  record += '\0';    // no mail waiting
+  record += '\0';                  // no mail waiting
   record += std::string(2, '\0');  // no pager
   record += NulEnded(node.name, 26);
   record += NulEnded(node.city, 25);

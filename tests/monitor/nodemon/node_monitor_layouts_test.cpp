@@ -151,7 +151,7 @@ TEST(NodeMonitorLayouts, BothLayoutsGiveTheSameScreen) {
   }
 }
 
-std::string Line(int node, std::string status, std::string caller = "") {
+std::string Line(int node, const std::string& status, const std::string& caller = "") {
   std::string number = std::to_string(node);
   number.insert(0, 3 - number.size(), ' ');
   return number + "  " + Padded(status, 26) + Padded(caller, 47);
