@@ -12,12 +12,12 @@ namespace bellwort {
 
 void ToggleAlertSwitch(Platform& platform, ProgramValues& values) {
   // The node monitor screen is still showing; only its status line changes.
-  if (values.alertSwitch != 0) {
-    values.alertSwitch = 0;
+  if (values.alertSwitch) {
+    values.alertSwitch = false;
     WaitOnStatusLine(platform, values, "Alert is now off Press F4 to turn it on. Press Any Key",
                      node_attr::kStatus);
   } else {
-    values.alertSwitch = -1;
+    values.alertSwitch = true;
     WaitOnStatusLine(platform, values, "Alert is now on Press F4 to turn it off.  Press Any Key",
                      node_attr::kStatus);
   }

@@ -49,7 +49,7 @@ bool StartCommand(Platform& platform, ProgramValues& values, int command) {
 
 bool StartMonitor(Platform& platform, std::string_view commandTail, ProgramValues& values) {
   values.colours = ColourTable{};
-  values.alertSwitch = -1;
+  values.alertSwitch = true;
   try {
     ReadConfiguration(platform, values.config);
     ApplyCommandLineOverride(values.config, commandTail);
@@ -65,7 +65,7 @@ bool StartMonitor(Platform& platform, std::string_view commandTail, ProgramValue
       RecoverFromRunTimeFailure(values);
     }
   } else {
-    values.callerSearchSwitch = -1;
+    values.callerSearchSwitch = false;
   }
   values.selectedNode.clear();
   values.searchName = " ";
@@ -74,7 +74,7 @@ bool StartMonitor(Platform& platform, std::string_view commandTail, ProgramValue
 }
 
 void RecoverFromRunTimeFailure(ProgramValues& values) {
-  values.callerSearchSwitch = -1;
+  values.callerSearchSwitch = false;
   values.selectedNode.clear();
   values.searchName = " ";
 }
@@ -104,7 +104,6 @@ int RunMainLoop(Platform& platform, ProgramValues& values) {
       RecoverFromRunTimeFailure(values);
       continue;
     }
-    values.lastResult = static_cast<std::int16_t>(command);
     if (const std::optional<int> status = RunCommandForResult(platform, values, command)) {
       return *status;
     }

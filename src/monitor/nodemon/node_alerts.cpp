@@ -88,7 +88,7 @@ void NodeAlerts::callerCheck(int node) {
     const std::string caller = table_.callerName(node);
     std::string matchingName;
     bool found = false;
-    if (values_.callerSearchSwitch != -1) {
+    if (values_.callerSearchSwitch) {
       for (std::string& entry : values_.workingList) {
         if (entry != kNobody && MatchPrefix(0, entry, caller) == 0) {
           values_.searchName = entry;

@@ -44,7 +44,7 @@ class NodeAlerts {
   void callerCheck(int node);
   void callerAlert(int node, const std::string& matchingName);
   void clearStatusLine();
-  bool alertsOn() const { return values_.alertSwitch != 0; }
+  bool alertsOn() const { return values_.alertSwitch; }
 
   Platform& platform_;
   ProgramValues& values_;

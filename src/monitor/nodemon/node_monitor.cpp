@@ -244,9 +244,9 @@ class NodeMonitorRun : private AlertScreen {
   }
 
   int finish(int result) {
-    if (result == -3) values_.callerNameForF10 = table_.callerName(selection_.selected);
+    if (result == result::kCallerStatistics)
+      values_.callerNameForF10 = table_.callerName(selection_.selected);
     values_.selectedNode = NumberText(selection_.selected);
-    values_.lastResult = static_cast<std::int16_t>(result);
     return result;
   }
 
@@ -275,15 +275,9 @@ int RunNodeMonitor(Platform& platform, ProgramValues& values) {
   values.screenRows = rows;
   NodeStatusFile file(platform, values.config.line(config_line::kNodeStatusFile));
   int error = file.open();
-  if (error != 0) {
-    values.lastResult = static_cast<std::int16_t>(error);
-    return error;
-  }
+  if (error != 0) return error;
   const std::int64_t size = file.size(error);
-  if (error != 0) {
-    values.lastResult = static_cast<std::int16_t>(error);
-    return error;
-  }
+  if (error != 0) return error;
   const NodeFileShape shape = file.shape(size);
   values.nodeCount = static_cast<std::int16_t>(shape.nodes);
   // The node table needs at least one record.

@@ -14,8 +14,8 @@ namespace bellwort {
 struct ProgramValues {
   ColourTable colours;
   Configuration config;
-  std::int16_t alertSwitch = -1;        // non-zero: alerts on
-  std::int16_t callerSearchSwitch = 0;  // -1: the caller search list is off for the run
+  bool alertSwitch = true;         // the paging and caller alerts are given
+  bool callerSearchSwitch = true;  // off: the caller search list is not looked at for the run
   // The caller search list, entries 1 to 10 at indexes 0 to 9.
   std::array<std::string, 10> workingList;
   std::array<std::string, 10> displayList;
@@ -24,7 +24,6 @@ struct ProgramValues {
   std::int16_t refreshInterval = 2;
   std::string callerNameForF10;
   std::int16_t nodeCount = 0;
-  std::int16_t lastResult = 0;
   int screenRows = 25;  // found by the last run of the node monitor
 };
 

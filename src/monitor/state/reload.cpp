@@ -26,7 +26,7 @@ void ReloadConfiguration(Platform& platform, ProgramValues& values) {
   if (NamesCallerSearchList(values.config)) {
     LoadCallerSearchList(platform, values);
   } else {
-    values.callerSearchSwitch = -1;
+    values.callerSearchSwitch = false;
   }
 }
 

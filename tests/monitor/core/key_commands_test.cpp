@@ -23,21 +23,12 @@ TEST(AlertSwitch, F4TwiceTurnsAlertsOffThenOnAndWaitsForAKeyEachTime) {
   fake.keys.push(keys::Escape);
 
   ToggleAlertSwitch(fake.platform(), values);
-  EXPECT_EQ(values.alertSwitch, 0);
+  EXPECT_FALSE(values.alertSwitch);
   EXPECT_EQ(fake.keys.remaining(), 2u);
 
   ToggleAlertSwitch(fake.platform(), values);
-  EXPECT_EQ(values.alertSwitch, -1);
+  EXPECT_TRUE(values.alertSwitch);
   EXPECT_EQ(fake.keys.remaining(), 1u);
-}
-
-TEST(AlertSwitch, AnyNonZeroSwitchCountsAsOn) {
-  FakePlatform fake;
-  ProgramValues values;
-  values.alertSwitch = 1;
-  fake.keys.push(Key::Char('a'));
-  ToggleAlertSwitch(fake.platform(), values);
-  EXPECT_EQ(values.alertSwitch, 0);
 }
 
 TEST(DosShell, ClearsShowsTheReminderInBrightWhiteAndRunsTheShell) {

@@ -114,7 +114,7 @@ TEST(MainLoopCommands, CoreCommandsReturnToTheNodeMonitor) {
     EXPECT_EQ(RunCommandForResult(fake.platform(), values, c.result), std::nullopt) << c.result;
     EXPECT_TRUE(fake.keys.empty()) << c.result;
     EXPECT_EQ(values.selectedNode, "3") << c.result;
-    EXPECT_EQ(values.callerSearchSwitch, 0) << c.result;
+    EXPECT_TRUE(values.callerSearchSwitch) << c.result;
   }
 }
 
@@ -128,7 +128,7 @@ TEST(MainLoopCommands, EachResultStartsItsOwnCommand) {
   ASSERT_EQ(RunCommandForResult(fake.platform(), values, -12), std::nullopt);
   EXPECT_EQ(fake.commands.shells, 1);
   ASSERT_EQ(RunCommandForResult(fake.platform(), values, -8), std::nullopt);
-  EXPECT_EQ(values.alertSwitch, 0);
+  EXPECT_FALSE(values.alertSwitch);
   fake.keys.type("JONES\r");
   ASSERT_EQ(RunCommandForResult(fake.platform(), values, -5), std::nullopt);
   EXPECT_EQ(values.searchName, "JONES");
@@ -168,17 +168,17 @@ TEST(GeneralHandling, RunTimeFailureOfACommandSwitchesTheCallerSearchOffSilently
   values.displayList[0] = "SMITH";
   values.selectedNode = "12";
   values.searchName = "JONES";
-  values.alertSwitch = 0;
+  values.alertSwitch = false;
   // The command processor cannot be started.
   fake.commands.onCommand = [](const std::string&) {
     throw RuntimeFailure(dos_error::kFileNotFound, "no command processor");
   };
   EXPECT_EQ(RunCommandForResult(fake.platform(), values, -1), std::nullopt);
-  EXPECT_EQ(values.callerSearchSwitch, -1);
+  EXPECT_FALSE(values.callerSearchSwitch);
   EXPECT_EQ(values.selectedNode, "");
   EXPECT_EQ(values.searchName, " ");
   // Everything else keeps its value, and nothing is said.
-  EXPECT_EQ(values.alertSwitch, 0);
+  EXPECT_FALSE(values.alertSwitch);
   EXPECT_EQ(values.workingList[0], "SMITH");
   EXPECT_EQ(values.displayList[0], "SMITH");
   EXPECT_EQ(values.config.line(3), "C:\\USERNET.DAT");
@@ -191,7 +191,7 @@ TEST(GeneralHandling, OnlyRunTimeFailuresAreCaught) {
   values.selectedNode = "1";
   fake.commands.onCommand = [](const std::string&) { throw std::logic_error("a fault"); };
   EXPECT_THROW(RunCommandForResult(fake.platform(), values, -1), std::logic_error);
-  EXPECT_EQ(values.callerSearchSwitch, 0);
+  EXPECT_TRUE(values.callerSearchSwitch);
 }
 
 }  // namespace

@@ -231,7 +231,7 @@ TEST(MonitorProgram, F9WatchesForANameAndAFailureSwitchesTheListOff) {
   EXPECT_EQ(RunMainLoop(fake.platform(), values), 0);
   EXPECT_TRUE(alerted) << testing::ScreenDump(fake.video());
   EXPECT_TRUE(recovered);
-  EXPECT_EQ(values.callerSearchSwitch, -1);
+  EXPECT_FALSE(values.callerSearchSwitch);
   EXPECT_EQ(values.searchName, " ");
   EXPECT_EQ(values.workingList[1], "NAME 2");  // never found
   EXPECT_GT(tonesAtRecovery, 0u);

@@ -36,26 +36,26 @@ TEST(ReloadConfiguration, TakesTheFileAgainWithoutTheOverrideAndClearsFoundMarks
   EXPECT_EQ(values.config.line(5), "D:\\USERS");
   EXPECT_EQ(values.workingList[2], "OTHER 3");
   EXPECT_EQ(values.displayList[9], "OTHER 10");
-  EXPECT_EQ(values.callerSearchSwitch, 0);
+  EXPECT_TRUE(values.callerSearchSwitch);
 }
 
 TEST(ReloadConfiguration, Line8Cases) {
   struct Case {
     const char* what;
-    int switchBefore;
+    bool switchBefore;
     std::string line8;
-    int switchAfter;
+    bool switchAfter;
     std::string entry3;  // working list entry 3 afterwards (" " when found before)
   } cases[] = {
-      {"on stays on", 0, "C:\\BELLWORT.CAL", 0, "NAME 3"},
-      {"off stays off, though the list is read", -1, "C:\\BELLWORT.CAL", -1, "NAME 3"},
-      {"3 characters switch it off", 0, "C:\\", -1, " "},
-      {"empty line 8 switches it off", 0, "", -1, " "},
+      {"on stays on", true, "C:\\BELLWORT.CAL", true, "NAME 3"},
+      {"off stays off, though the list is read", false, "C:\\BELLWORT.CAL", false, "NAME 3"},
+      {"3 characters switch it off", true, "C:\\", false, " "},
+      {"empty line 8 switches it off", true, "", false, " "},
   };
   for (const Case& c : cases) {
     FakePlatform fake;
     ProgramValues values = Started(fake, ConfigurationText());
-    values.callerSearchSwitch = static_cast<std::int16_t>(c.switchBefore);
+    values.callerSearchSwitch = c.switchBefore;
     fake.writeFile("BELLWORT.CFG", ConfigurationText({{8, c.line8}}));
     ReloadConfiguration(fake.platform(), values);
     EXPECT_EQ(values.callerSearchSwitch, c.switchAfter) << c.what;
@@ -90,13 +90,13 @@ TEST(ReloadCallerSearchList, ReadsLine8WhateverItsLength) {
   FakePlatform fake;
   // "A.C" is too short for start-up, which never reads it, but names a file all the same.
   ProgramValues values = Started(fake, ConfigurationText({{8, "A.C"}}));
-  EXPECT_EQ(values.callerSearchSwitch, -1);
+  EXPECT_FALSE(values.callerSearchSwitch);
   EXPECT_EQ(values.displayList[0], "");
   fake.writeFile("A.C", CallerListText(10, "EDITED "));
   ReloadCallerSearchList(fake.platform(), values);
   EXPECT_EQ(values.workingList[2], "EDITED 3");
   EXPECT_EQ(values.displayList[0], "EDITED 1");
-  EXPECT_EQ(values.callerSearchSwitch, -1);  // never switched back on
+  EXPECT_FALSE(values.callerSearchSwitch);  // never switched back on
 }
 
 TEST(ReloadCallerSearchList, RestoresFoundNamesAndFailsOnAShortOrMissingList) {
@@ -105,7 +105,7 @@ TEST(ReloadCallerSearchList, RestoresFoundNamesAndFailsOnAShortOrMissingList) {
   fake.writeFile("BELLWORT.CAL", CallerListText(10, "NEW "));
   ReloadCallerSearchList(fake.platform(), values);
   EXPECT_EQ(values.workingList[2], "NEW 3");
-  EXPECT_EQ(values.callerSearchSwitch, 0);
+  EXPECT_TRUE(values.callerSearchSwitch);
 
   fake.writeFile("BELLWORT.CAL", CallerListText(3, "SHORT "));
   EXPECT_THROW(ReloadCallerSearchList(fake.platform(), values), RuntimeFailure);

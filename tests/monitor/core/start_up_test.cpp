@@ -19,16 +19,16 @@ TEST(StartUp, SetsTheProgramWideValuesInOrder) {
   fake.writeFile("BELLWORT.CFG", ConfigurationText());
   fake.writeFile("BELLWORT.CAL", CallerListText(10));
   ProgramValues values;
-  values.alertSwitch = 0;
+  values.alertSwitch = false;
   values.selectedNode = "7";
   values.searchName = "OLD";
   ASSERT_TRUE(StartMonitor(fake.platform(), "  c:\\other\\usernet.dat", values));
 
   EXPECT_EQ(values.colours.values, (std::array<int, 5>{1, 9, 15, 14, 78}));
-  EXPECT_EQ(values.alertSwitch, -1);
+  EXPECT_TRUE(values.alertSwitch);
   EXPECT_EQ(values.config.line(3), "C:\\OTHER\\USERNET.DAT");
   EXPECT_EQ(values.config.line(8), "C:\\BELLWORT.CAL");
-  EXPECT_EQ(values.callerSearchSwitch, 0);
+  EXPECT_TRUE(values.callerSearchSwitch);
   for (int i = 0; i < 10; ++i) {
     const std::string name = "NAME " + std::to_string(i + 1);
     EXPECT_EQ(values.workingList[i], name);
@@ -45,18 +45,18 @@ TEST(StartUp, CallerSearchListCases) {
     const char* what;
     std::string line8;
     std::optional<std::string> list;  // the file C:\BELLWORT.CAL, when there is one
-    int searchSwitch;
+    bool searchSwitch;
     int namesKept;  // entries filled from the file, the rest empty
   } cases[] = {
-      {"ten names", "C:\\BELLWORT.CAL", CallerListText(10), 0, 10},
-      {"twelve lines: the first ten", "C:\\BELLWORT.CAL", CallerListText(12), 0, 10},
-      {"missing file", "C:\\BELLWORT.CAL", std::nullopt, -1, 0},
-      {"short file keeps what it holds", "C:\\BELLWORT.CAL", CallerListText(4), -1, 4},
-      {"empty file", "C:\\BELLWORT.CAL", "", -1, 0},
-      {"line 8 of 3 characters reads nothing", "C:\\", CallerListText(10), -1, 0},
-      {"empty line 8", "", CallerListText(10), -1, 0},
+      {"ten names", "C:\\BELLWORT.CAL", CallerListText(10), true, 10},
+      {"twelve lines: the first ten", "C:\\BELLWORT.CAL", CallerListText(12), true, 10},
+      {"missing file", "C:\\BELLWORT.CAL", std::nullopt, false, 0},
+      {"short file keeps what it holds", "C:\\BELLWORT.CAL", CallerListText(4), false, 4},
+      {"empty file", "C:\\BELLWORT.CAL", "", false, 0},
+      {"line 8 of 3 characters reads nothing", "C:\\", CallerListText(10), false, 0},
+      {"empty line 8", "", CallerListText(10), false, 0},
       // Four characters are enough to be read: a name in the current directory.
-      {"line 8 of 4 characters", "L.CA", CallerListText(10), 0, 10},
+      {"line 8 of 4 characters", "L.CA", CallerListText(10), true, 10},
   };
   for (const Case& c : cases) {
     FakePlatform fake;
@@ -76,7 +76,7 @@ TEST(StartUp, CallerSearchListCases) {
     // A failing list is met by the general handling, which start-up then overrides anyway.
     EXPECT_EQ(values.selectedNode, "") << c.what;
     EXPECT_EQ(values.searchName, " ") << c.what;
-    EXPECT_EQ(values.alertSwitch, -1) << c.what;
+    EXPECT_TRUE(values.alertSwitch) << c.what;
   }
 }
 

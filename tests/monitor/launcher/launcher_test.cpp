@@ -380,13 +380,13 @@ TEST(LaunchUtility, ConfigurationEditorReadsTheFilesAgain) {
   struct Case {
     const char* name;
     const char* line8;
-    std::int16_t searchBefore;
-    std::int16_t searchAfter;
+    bool searchBefore;
+    bool searchAfter;
     bool listRead;
   } cases[] = {
-      {"list on", "C:\\NEW.CAL", 0, 0, true},
-      {"list off stays off", "C:\\NEW.CAL", -1, -1, true},
-      {"line 8 too short", "C:\\", 0, -1, false},
+      {"list on", "C:\\NEW.CAL", true, true, true},
+      {"list off stays off", "C:\\NEW.CAL", false, false, true},
+      {"line 8 too short", "C:\\", true, false, false},
   };
   for (const Case& c : cases) {
     Board board;

@@ -79,7 +79,7 @@ TEST(CallerSearchList, SearchNameAndLongNames) {
 
 TEST(CallerSearchList, F1EditsTheListAndReadsItAgain) {
   Board board;
-  board.values.callerSearchSwitch = -1;  // off: only shown, never switched on here
+  board.values.callerSearchSwitch = false;  // off: only shown, never switched on here
   board.values.workingList[2] = " ";
   board.fake.writeFile("BELLWORT.CAL", NumberedLines("OLD ", 10));
   board.fake.commands.onCommand = [&](const std::string& line) {
@@ -98,7 +98,7 @@ TEST(CallerSearchList, F1EditsTheListAndReadsItAgain) {
   EXPECT_EQ(board.fake.commands.lines, std::vector<std::string>{"FINDLST"});
   EXPECT_EQ(board.values.workingList[2], "NEW 3");
   EXPECT_EQ(board.values.displayList[9], "NEW 10");
-  EXPECT_EQ(board.values.callerSearchSwitch, -1);
+  EXPECT_FALSE(board.values.callerSearchSwitch);
   EXPECT_TRUE(board.fake.keys.empty());
 }
 

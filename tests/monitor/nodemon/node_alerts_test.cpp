@@ -50,7 +50,7 @@ int Highlighted(const VideoMemory& video) {
 
 // The caller search list on, with every entry already found.
 void ListOn(MonitorRig& rig) {
-  rig.values.callerSearchSwitch = 0;
+  rig.values.callerSearchSwitch = true;
   rig.values.workingList.fill(" ");
 }
 
@@ -128,7 +128,7 @@ TEST(NodeCallerAlert, MatchesAndWhatTheyUseUp) {
     SCOPED_TRACE(c.what);
     MonitorRig rig;
     ListOn(rig);
-    rig.values.callerSearchSwitch = static_cast<std::int16_t>(c.listOn ? 0 : -1);
+    rig.values.callerSearchSwitch = c.listOn;
     for (std::size_t k = 0; k < c.list.size(); ++k) rig.values.workingList[k] = c.list[k];
     rig.values.displayList = rig.values.workingList;
     rig.values.searchName = c.searchName;
@@ -164,7 +164,7 @@ TEST(NodeCallerAlert, MatchesAndWhatTheyUseUp) {
 TEST(NodeCallerAlert, AlertsOffStillUseUpTheNames) {
   MonitorRig rig;
   ListOn(rig);
-  rig.values.alertSwitch = 0;
+  rig.values.alertSwitch = false;
   rig.values.workingList[0] = "SMITH";
   rig.values.searchName = "JONES";
   rig.writeBoard(WithNode(Board(10), 4, Caller("SMITH JANE")));
@@ -408,7 +408,7 @@ TEST(NodePagingAlert, WhichPageIsAnnounced) {
 TEST(NodePagingAlert, AlertsOffKeepThePageForLater) {
   MonitorRig rig;
   rig.writeBoard(WithNode(Board(10), 6, Caller("JANE DOE", "P")));
-  rig.values.alertSwitch = 0;
+  rig.values.alertSwitch = false;
   rig.wait(2.0);
   rig.push(keys::F(4));
   ASSERT_EQ(rig.run(), -8);
@@ -416,7 +416,7 @@ TEST(NodePagingAlert, AlertsOffKeepThePageForLater) {
   EXPECT_EQ(rig.values.selectedNode, "1");
 
   // Switched on again: the next run announces the page that still goes on.
-  rig.values.alertSwitch = -1;
+  rig.values.alertSwitch = true;
   rig.push(keys::F(1));
   ASSERT_EQ(rig.run(), -4);
   EXPECT_EQ(rig.fake.speaker.tones(), kPagingNotes);

@@ -131,7 +131,7 @@ inline constexpr const char* kBoardFile = "USERNET.DAT";
 struct MonitorRig {
   explicit MonitorRig(int rows = 25) : fake(rows) {
     values.config.line(3) = "C:\\USERNET.DAT";
-    values.callerSearchSwitch = -1;
+    values.callerSearchSwitch = false;
   }
 
   void writeBoard(const std::string& bytes) { fake.writeFile(kBoardFile, bytes); }

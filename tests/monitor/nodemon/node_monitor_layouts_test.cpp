@@ -117,7 +117,7 @@ TEST(NodeMonitorLayouts, BothLayoutsGiveTheSameScreen) {
        withNode(withNode(MixedNodes(30), 2, {"P", true, "PAGER", "HERE", "", ""}), 10,
                 {"E", true, "WATCHED ONE", "THERE", "", ""}),
        [](MonitorRig& rig) {
-         rig.values.callerSearchSwitch = 0;
+         rig.values.callerSearchSwitch = true;
          rig.values.workingList.fill(" ");
          rig.values.workingList[3] = "watched";
          rig.push(Key::Char(' '));  // the key the caller alert waits for
@@ -127,7 +127,7 @@ TEST(NodeMonitorLayouts, BothLayoutsGiveTheSameScreen) {
       {"a page while alerts are off", 25,
        withNode(MixedNodes(30), 5, {"P", true, "PAGER", "HERE", "", ""}),
        [](MonitorRig& rig) {
-         rig.values.alertSwitch = 0;
+         rig.values.alertSwitch = false;
          rig.values.searchName = "CALLER";
          rig.push(keys::F(4));
        },

@@ -162,7 +162,6 @@ TEST(NodeMonitorResults, EveryCommandKey) {
     rig.push(c.key);
     EXPECT_EQ(rig.run(), c.result) << c.result;
     EXPECT_EQ(rig.values.selectedNode, "3");
-    EXPECT_EQ(rig.values.lastResult, c.result);
     EXPECT_EQ(rig.values.callerNameForF10, c.result == -3 ? "JOHN SMITH" : "EARLIER");
     EXPECT_EQ(rig.fake.speaker.bells(), 0);
   }
@@ -424,7 +423,7 @@ TEST(NodeMonitorResize, TheScreenFollowsANewHeight) {
 
 TEST(NodeMonitorResize, AStandingPageStaysOnTheStatusLine) {
   MonitorRig rig(50);
-  rig.values.alertSwitch = -1;
+  rig.values.alertSwitch = true;
   rig.writeBoard(WithNode(Board(40), 6, Caller("JANE DOE", "P")));
   rig.wait(0.5);
   rig.then([&] { rig.fake.display.setRows(25); });
