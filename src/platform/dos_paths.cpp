@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/drive_mapping_file.h"
+
 namespace bellwort {
 
 namespace {
@@ -67,19 +69,80 @@ DosPaths::DosPaths(DriveMap drives) : drives_(std::move(drives)) {
 }
 
 DosPaths DosPaths::fromEnvironment() {
+  return load(kDriveMappingFileName);
+}
+
+DosPaths DosPaths::load(const std::string& mappingFile) {
+  DosPaths paths;
+  paths.mappingFile_ = AbsoluteHostPath(mappingFile);
+  if (const std::string error = paths.reload(); !error.empty()) throw DriveMappingError(error);
+  return paths;
+}
+
+std::string DosPaths::reload() {
+  if (mappingFile_.empty()) return "";  // a map made by mapDrive alone
+  std::vector<DriveMappingLine> lines;
+  try {
+    lines = ReadDriveMappingFile(mappingFile_);
+  } catch (const DriveMappingError& error) {
+    return error.what();
+  }
   DriveMap drives;
+  std::map<char, std::string> origins;
+  for (const DriveMappingLine& line : lines) {
+    drives[line.letter] = line.directory;
+    origins[line.letter] =
+        "line " + std::to_string(line.lineNumber) + " of " + kDriveMappingFileName;
+  }
+  // The environment wins, so one run can point a drive elsewhere without editing the file.
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     const std::string variable = std::string("BELLWORT_DRIVE_") + letter;
     if (const char* value = std::getenv(variable.c_str()); value != nullptr && *value != '\0') {
       drives[letter] = value;
+      origins[letter] = variable;
     }
   }
-  return DosPaths(std::move(drives));
+  drives_.clear();
+  for (auto& [letter, directory] : drives) drives_[letter] = AbsoluteHostPath(directory);
+  origins_ = std::move(origins);
+  return "";
 }
 
 void DosPaths::mapDrive(char letter, std::string hostDirectory) {
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
   drives_[letter] = AbsoluteHostPath(std::move(hostDirectory));
+  origins_.erase(letter);
+}
+
+std::string DosPaths::origin(char letter) const {
+  const auto found = origins_.find(letter);
+  return found == origins_.end() ? "" : found->second;
+}
+
+void DosPaths::noteProblem(char letter, bool mapped) const {
+  for (const Problem& problem : problems_) {
+    if (problem.letter == letter && problem.mapped == mapped) return;
+  }
+  problems_.push_back({letter, mapped});
+}
+
+std::vector<std::string> DosPaths::mappingAdvice() const {
+  std::vector<std::string> lines;
+  for (const Problem& problem : problems_) {
+    const std::string drive = std::string(1, problem.letter) + ":";
+    const std::string variable = std::string("BELLWORT_DRIVE_") + problem.letter;
+    const auto mapping = drives_.find(problem.letter);
+    if (problem.mapped && mapping != drives_.end()) {
+      const std::string where = origin(problem.letter);
+      lines.push_back("drive " + drive + " is mapped to " + mapping->second +
+                      ", which is not a directory (" +
+                      (where.empty() ? "set " + variable : "check " + where) + ")");
+    } else if (!problem.mapped && mapping == drives_.end()) {
+      lines.push_back("drive " + drive + " is not mapped (set " + variable + " or add \"" + drive +
+                      " DIR\" to " + kDriveMappingFileName + ")");
+    }
+  }
+  return lines;
 }
 
 ResolvedPath DosPaths::resolve(std::string_view name) const {
@@ -104,8 +167,13 @@ ResolvedPath DosPaths::resolve(std::string_view name) const {
     char letter = path[0];
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     const auto drive = drives_.find(letter);
-    if (drive == drives_.end()) return {"", dos_error::kInvalidDrive};
+    if (drive == drives_.end()) {
+      noteProblem(letter, false);
+      return {"", dos_error::kInvalidDrive};
+    }
     native = drive->second;
+    struct stat info {};
+    if (::stat(native.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) noteProblem(letter, true);
     path.erase(0, 2);  // C:NAME is taken from the drive's root too: DOS's per-drive
                        // current directories have no counterpart here
   } else if (dosRoot) {

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -34,7 +35,8 @@ std::string ExecutableDirectory(const std::string& executablePath) {
 class RealPlatform : public LinuxPlatform {
  public:
   explicit RealPlatform(const std::string& executablePath)
-      : speaker_(MakeSpeaker(Setting("BELLWORT_SOUND"), terminal_)),
+      : programName_(std::filesystem::path(executablePath).filename().string()),
+        speaker_(MakeSpeaker(Setting("BELLWORT_SOUND"), terminal_)),
         printer_(MakePrinter(Setting("BELLWORT_PRINTER"))),
         paths_(DosPaths::fromEnvironment()),
         commands_(MakeCommandProcessor(terminal_, paths_, ExecutableDirectory(executablePath))),
@@ -46,9 +48,20 @@ class RealPlatform : public LinuxPlatform {
   ~RealPlatform() override { close(); }
 
   Platform& platform() override { return platform_; }
-  void close() override { terminal_.finish(platform_.video()); }
+  void close() override {
+    terminal_.finish(platform_.video());
+    // Once the terminal is the shell's again, each drive that stopped a file is named with
+    // the way to map it, so an error code on the screen is not all the sysop has to go on.
+    if (closed_) return;
+    closed_ = true;
+    for (const std::string& line : paths_.mappingAdvice()) {
+      std::fprintf(stderr, "%s: %s\n", programName_.c_str(), line.c_str());
+    }
+  }
 
  private:
+  std::string programName_;
+  bool closed_ = false;
   LinuxTerminal terminal_;
   LinuxClock clock_;
   std::unique_ptr<Speaker> speaker_;

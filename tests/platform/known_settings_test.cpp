@@ -38,6 +38,8 @@ TEST(EnvironmentHelp, NamesEverySettingWithItsChoicesAndDefault) {
                                   "0 to 10000",
                                   "(default 50)",
                                   "SHELL the interactive shell",
+                                  "overrides the drive's line in BELLWORT.DRV",
+                                  "(one \"X: /host/dir\" a line, # starts a comment)",
                                   "(default /bin/sh)"};
   const std::string words = Words(help);
   for (const char* text : expected) EXPECT_NE(words.find(text), std::string::npos) << text;

@@ -22,6 +22,9 @@ void LoadCallerSearchList(Platform& platform, ProgramValues& values) {
 }
 
 void ReloadConfiguration(Platform& platform, ProgramValues& values) {
+  // SETWELL may have mapped a drive in BELLWORT.DRV for a path it saved. A file it left bad
+  // keeps the drives as they were; the next start names the line.
+  platform.paths().reload();
   ReadConfiguration(platform, values.config);
   if (NamesCallerSearchList(values.config)) {
     LoadCallerSearchList(platform, values);
