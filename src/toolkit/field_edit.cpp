@@ -10,6 +10,40 @@
 
 namespace bellwort {
 
+namespace {
+
+// Each detail line goes on screen after one blank; 78 characters keep it off column 80, so a
+// longer detail is broken between words onto more lines instead of running into the next row
+// in the middle of a word.
+constexpr std::size_t kDetailWidth = 78;
+
+}  // namespace
+
+std::vector<std::string> WrapWords(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  while (!text.empty()) {
+    const std::size_t blank = text.find(' ');
+    std::string_view word = text.substr(0, blank);
+    text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    // A word longer than the line (a long path) is cut where the line ends.
+    while (line.size() + word.size() > width) {
+      const std::size_t room = width - line.size();
+      lines.push_back(line + std::string(word.substr(0, room)));
+      line.clear();
+      word.remove_prefix(room);
+    }
+    line += word;
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  return lines;
+}
+
 void DrawEditorFrame(Platform& platform, int bottomRow) {
   ClearScreen(platform);
   DrawBox(platform.video(), 0, 2, attr::kFrame, 0, 1, 1, bottomRow, 80);
@@ -90,7 +124,13 @@ void ShowEditorFailure(Platform& platform, std::string_view heading, std::string
   PrintHeading(platform, summary, 3, attr::kBright);
   SetTextColor(platform, attr::kBright);
   Locate(platform, 7, 1);
-  for (const std::string& line : details) PrintLine(platform, " " + line);
+  std::vector<std::string> lines = details;
+  // A name on a drive that is not mapped fails with a DOS error code alone; the line that
+  // says how to map the drive belongs with it.
+  for (const std::string& advice : platform.paths().mappingAdvice()) lines.push_back(advice);
+  for (const std::string& line : lines) {
+    for (const std::string& part : WrapWords(line, kDetailWidth)) PrintLine(platform, " " + part);
+  }
   // Started from the node monitor, the editor's screen is cleared the moment it ends, so the
   // sysop could never read why nothing happened; the message stays until a key is pressed.
   PrintHeading(platform, "[ Press Any Key To Continue ]", 5, attr::kTitle);

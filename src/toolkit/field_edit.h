@@ -59,8 +59,13 @@ void PauseOrKey(Platform& platform, double seconds);
 // A failure in words for the sysop: what failed, what DOS called it, and its number.
 std::string DescribeFailure(const RuntimeFailure& failure);
 
+// The words of text on lines of at most width characters, broken at blanks; a word longer
+// than a line is cut. An empty text gives one empty line.
+std::vector<std::string> WrapWords(std::string_view text, std::size_t width);
+
 // Tells why an editor stops: the bell, a frame down to row 5 with the heading and a short
-// summary centred in row 3, then the detail lines from row 7 in bright white, and
+// summary centred in row 3, then the detail lines from row 7 in bright white (broken between words
+// to fit the row, and followed by the advice on each drive that could not be used), and
 // "[ Press Any Key To Continue ]" in the frame's bottom row until a key is pressed; the cursor
 // is left on the line after the details.
 void ShowEditorFailure(Platform& platform, std::string_view heading, std::string_view summary,

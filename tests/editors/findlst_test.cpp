@@ -220,27 +220,30 @@ TEST_F(FindlstTest, WhatItCannotUseItLeavesAlone) {
     const char* name;
     std::function<void(FakePlatform&)> prepare;
     const char* summary;
+    const char* detail;  // a line of the details, whole on one row
   } cases[] = {
       {"no BELLWORT.CFG",
        [](FakePlatform& f) { std::filesystem::remove(f.root() / "BELLWORT.CFG"); },
-       " BELLWORT.CFG Cannot Be Read "},
+       " BELLWORT.CFG Cannot Be Read ",
+       "Line 8 of BELLWORT.CFG names the caller search list; run SETWELL to make the"},
       {"BELLWORT.CFG of seven lines",
        [](FakePlatform& f) { f.writeFile("BELLWORT.CFG", ConfigNaming("x", 7)); },
-       " BELLWORT.CFG Is Incomplete "},
+       " BELLWORT.CFG Is Incomplete ", "Nothing was changed. Run SETWELL to complete it."},
       {"line 8 empty", [](FakePlatform& f) { f.writeFile("BELLWORT.CFG", ConfigNaming("")); },
-       " No Caller Search List Is Named "},
+       " No Caller Search List Is Named ", "Nothing was changed. Run SETWELL to set it."},
       {"a list of nine names",
        [](FakePlatform& f) {
          f.writeFile("BW/CALLERS.CAL",
                      CrLfLines(std::vector<std::string>(kNames.begin(), kNames.end() - 1)));
        },
-       " The Caller Search List Is Incomplete "},
+       " The Caller Search List Is Incomplete ", nullptr},
       {"a folder that is not there",
        [](FakePlatform& f) { f.writeFile("BELLWORT.CFG", ConfigNaming("C:\\NONE\\X.CAL")); },
-       " The Caller Search List Cannot Be Read "},
+       " The Caller Search List Cannot Be Read ", nullptr},
       {"a drive that is not there",
        [](FakePlatform& f) { f.writeFile("BELLWORT.CFG", ConfigNaming("Q:\\X.CAL")); },
-       " The Caller Search List Cannot Be Read "},
+       " The Caller Search List Cannot Be Read ",
+       "drive Q: is not mapped (set BELLWORT_DRIVE_Q or add \"Q: DIR\" to BELLWORT.DRV)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -256,6 +259,14 @@ TEST_F(FindlstTest, WhatItCannotUseItLeavesAlone) {
     const int column = (80 - static_cast<int>(std::string(c.summary).size())) / 2;
     EXPECT_TRUE(TextAt(local.video(), 3, column, c.summary, 15)) << ScreenDump(local.video());
     EXPECT_TRUE(TextAt(local.video(), 1, 29, "[ FINDLST v1.0 Error ]", 78));
+    // The details are broken between words: none runs into column 80 and on into the next row.
+    bool detailShown = c.detail == nullptr;
+    for (int row = 7; row <= 25; ++row) {
+      const std::string text = testing::RowText(local.video(), row);
+      EXPECT_EQ(text[79], ' ') << "row " << row << ": " << text;
+      if (c.detail != nullptr && text.find(c.detail) != std::string::npos) detailShown = true;
+    }
+    EXPECT_TRUE(detailShown) << ScreenDump(local.video());
     EXPECT_EQ(local.fileExists("BW/CALLERS.CAL"), hadList);
     if (hadList) {
       EXPECT_EQ(local.readFile("BW/CALLERS.CAL"), before);

@@ -20,6 +20,7 @@
 #include "testkit/file_size_limit.h"
 #include "testkit/screen_assert.h"
 #include "testkit/text_files.h"
+#include "toolkit/field_edit.h"
 
 namespace bellwort {
 namespace {
@@ -227,9 +228,12 @@ TEST(EditorSave, WhatAFailedOrRefusedSaveLeavesAndTells) {
       const VideoMemory& video = fake.video();
       const int column = (80 - static_cast<int>(editor.notSaved.size())) / 2;
       EXPECT_TRUE(CharsAt(video, 3, column, editor.notSaved)) << ScreenDump(video);
-      const std::string detail = s.detail(editor, fake);
-      const std::string expected =
-          detail + std::string(80 - detail.size() % 80, ' ') + " " + editor.dosName + s.afterwards;
+      // Each detail is broken between words onto rows of its own, after one blank.
+      std::string expected;
+      for (const std::string& part : WrapWords(s.detail(editor, fake).substr(1), 78)) {
+        expected += " " + part + std::string(79 - part.size(), ' ');
+      }
+      expected += " " + editor.dosName + s.afterwards;
       EXPECT_EQ(Details(video).substr(0, expected.size()), expected) << ScreenDump(video);
     }
   }
