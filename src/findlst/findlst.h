@@ -7,6 +7,9 @@
 
 namespace bellwort {
 
+// The name and version the editor's own screens show, also printed by --version.
+inline constexpr const char* kFindlstVersion = "FINDLST v1.0";
+
 // Runs the editor to its end and returns the exit status: 0 when it ended through its
 // closing screen, 1 when it stopped on a file it could not read or write.
 int RunFindlst(Platform& platform);

@@ -5,7 +5,9 @@
 
 int main(int argc, char** argv) {
   const bellwort::ProgramInfo info{
-      "findlst", "findlst",
+      "findlst",
+      bellwort::kFindlstVersion,
+      "findlst",
       "Edits the caller search list named by line 8 of BELLWORT.CFG: ten caller names\nthe node "
       "monitor watches for; creates the list when there is none.",
       "No arguments.",

@@ -11,6 +11,9 @@
 
 namespace bellwort {
 
+// The name and version the editor's own screens show, also printed by --version.
+inline constexpr const char* kKeyloomVersion = "KEYLOOM v1.1";
+
 // The file name a command tail gives: leading blanks removed and a to z in capitals; none
 // when that leaves two characters or fewer.
 std::optional<std::string> MenuFileFromCommandTail(std::string_view commandTail);

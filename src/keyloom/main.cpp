@@ -7,7 +7,9 @@
 
 int main(int argc, char** argv) {
   const bellwort::ProgramInfo info{
-      "keyloom", "keyloom MENU-FILE",
+      "keyloom",
+      bellwort::kKeyloomVersion,
+      "keyloom MENU-FILE",
       "Edits the menu definition file of the sysop menu: a title and twenty keys, each\nwith a "
       "description and a command line; creates the file when there is none.",
       "MENU-FILE  the menu definition file, for example BELLWORT.DEF.",

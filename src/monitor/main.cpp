@@ -12,7 +12,9 @@
 
 int main(int argc, char** argv) {
   const bellwort::ProgramInfo info{
-      "bellwort", "bellwort [NODE-STATUS-FILE]",
+      "bellwort",
+      bellwort::kMonitorVersion,
+      "bellwort [NODE-STATUS-FILE]",
       "The node monitor of a multi-node PCBoard board: the live node list, paging and\ncaller "
       "alerts, user records, caller logs and chat files, security levels, the\ncaller search list, "
       "the sysop menu and PCBoard's utilities. It reads\nBELLWORT.CFG from the current directory.",

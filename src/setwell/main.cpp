@@ -5,7 +5,9 @@
 
 int main(int argc, char** argv) {
   const bellwort::ProgramInfo info{
-      "setwell", "setwell",
+      "setwell",
+      bellwort::kSetwellVersion,
+      "setwell",
       "Edits BELLWORT.CFG in the current directory, the fourteen paths every Bellwort\nprogram "
       "reads; creates it with defaults when there is none.",
       "No arguments.",

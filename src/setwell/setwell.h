@@ -11,6 +11,9 @@
 
 namespace bellwort {
 
+// The name and version the editor's own screens show, also printed by --version.
+inline constexpr const char* kSetwellVersion = "SETWELL v1.1";
+
 // The content of a new BELLWORT.CFG, lines 1 to 14 at 0 to 13.
 const std::array<std::string, kConfigurationLines>& DefaultConfigurationLines();
 

@@ -7,10 +7,18 @@
 
 namespace bellwort {
 
+const char* SuiteVersion() {
+  return BELLWORT_VERSION;
+}
+
+std::string VersionText(const ProgramInfo& info) {
+  return std::string(info.version) + " (Bellwort " + SuiteVersion() + ")";
+}
+
 std::optional<int> AnswerInfoRequest(const ProgramInfo& info, int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("%s 4.0 (Bellwort)\n", info.name);
+      std::printf("%s\n", VersionText(info).c_str());
       return 0;
     }
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {

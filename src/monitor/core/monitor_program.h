@@ -7,6 +7,9 @@
 
 namespace bellwort {
 
+// The name and version the node monitor's title shows, also printed by --version.
+inline constexpr const char* kMonitorVersion = "Bellwort v4.0";
+
 // commandTail is the command line after the program name (the arguments joined by blanks).
 int RunMonitorProgram(Platform& platform, const std::string& commandTail);
 
