@@ -46,7 +46,7 @@ std::vector<std::string> WrapWords(std::string_view text, std::size_t width) {
 
 void DrawEditorFrame(Platform& platform, int bottomRow) {
   ClearScreen(platform);
-  DrawBox(platform.video(), 0, 2, attr::kFrame, 0, 1, 1, bottomRow, 80);
+  DrawFullWidthFrame(platform.video(), bottomRow, 1, 0);
 }
 
 void PrintHeading(Platform& platform, std::string_view text, int row, int attribute) {

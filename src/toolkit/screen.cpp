@@ -93,6 +93,10 @@ void DrawBox(VideoMemory& video, int fill, int style, int attribute, int page, i
   video.setCursor(savedRow, savedColumn);
 }
 
+void DrawFullWidthFrame(VideoMemory& video, int bottom, int top, int fill) {
+  DrawBox(video, fill, 2, attr::kFrame, 0, top, 1, bottom, 80);
+}
+
 void SetAttributes(VideoMemory& video, int page, int row, int column, int attribute, int count) {
   if (!ValidPage(page) || count <= 0) return;
   const long start = CellOffset(page, row, column);

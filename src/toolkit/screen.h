@@ -1,5 +1,5 @@
 // Screen primitives: text, boxes and recolouring written straight into the video memory,
-// the colour table, the screen height, the two centring rules, and name matching.
+// the shared attributes, the screen height, the two centring rules, and name matching.
 #pragma once
 
 #include <array>
@@ -10,12 +10,6 @@
 #include "platform/video_memory.h"
 
 namespace bellwort {
-
-// The five attributes every program sets at start and never changes.
-struct ColourTable {
-  std::array<int, 5> values{1, 9, 15, 14, 78};
-  int operator[](int index) const { return values.at(static_cast<std::size_t>(index)); }
-};
 
 namespace attr {
 inline constexpr int kClear = 1;    // blanks that clear a screen; the fill of boxes
@@ -32,6 +26,10 @@ void PrintAt(VideoMemory& video, std::string_view text, int page, int row, int c
 // Draws a framed box; fill is 0 to leave the inside alone, else the attribute of its blanks.
 void DrawBox(VideoMemory& video, int fill, int style, int attribute, int page, int top, int left,
              int bottom, int right);
+
+// The frame the screens stand in: double lines in the frame colour across all 80 columns of
+// page 0, from row top to row bottom, the inside filled as DrawBox does.
+void DrawFullWidthFrame(VideoMemory& video, int bottom, int top = 1, int fill = attr::kClear);
 
 // Recolours count cells from (row, column) onward, keeping their characters.
 void SetAttributes(VideoMemory& video, int page, int row, int column, int attribute, int count);

@@ -75,13 +75,13 @@ constexpr std::array<std::string_view, 3> kExtendedPage2{
 
 // Every screen here: cleared, a double-line box over the full width from row 1 to bottom,
 // the title set into the top edge and the key prompt into the bottom edge.
-void DrawHelpFrame(Platform& platform, const ProgramValues& values, int bottom,
-                   std::string_view title, std::string_view prompt) {
+void DrawHelpFrame(Platform& platform, int bottom, std::string_view title,
+                   std::string_view prompt) {
   ClearScreen(platform);
   VideoMemory& video = platform.video();
-  DrawBox(video, values.colours[0], 2, values.colours[3], 0, 1, 1, bottom, 80);
-  PrintCentred(video, title, 1, values.colours[4]);
-  PrintCentred(video, prompt, bottom, values.colours[4]);
+  DrawFullWidthFrame(video, bottom);
+  PrintCentred(video, title, 1, attr::kTitle);
+  PrintCentred(video, prompt, bottom, attr::kTitle);
 }
 
 template <std::size_t N>
@@ -92,22 +92,22 @@ void PrintColumnOfLines(VideoMemory& video, const std::array<std::string_view, N
 
 }  // namespace
 
-void ShowHelpScreen(Platform& platform, const ProgramValues& values) {
-  DrawHelpFrame(platform, values, 16, "[ Help Screen ]", "[ Press Any Key To Continue ]");
+void ShowHelpScreen(Platform& platform) {
+  DrawHelpFrame(platform, 16, "[ Help Screen ]", "[ Press Any Key To Continue ]");
   for (const HelpLine& line : kHelpLines) {
     PrintAt(platform.video(), line.text, 0, line.row, line.column, attr::kBody);
   }
   platform.waitKey();
 }
 
-void ShowExtendedHelp(Platform& platform, const ProgramValues& values) {
+void ShowExtendedHelp(Platform& platform) {
   for (;;) {
-    DrawHelpFrame(platform, values, 23, "[ Extended Help v4.0 Page 1 of 2 ]",
+    DrawHelpFrame(platform, 23, "[ Extended Help v4.0 Page 1 of 2 ]",
                   "[ Press ESC To Continue Or Any Key For Page 2 ]");
     PrintColumnOfLines(platform.video(), kExtendedPage1);
     if (platform.waitKey().is(27)) return;
 
-    DrawHelpFrame(platform, values, 7, "[ Extended Help v4.0 Page 2 of 2 ]",
+    DrawHelpFrame(platform, 7, "[ Extended Help v4.0 Page 2 of 2 ]",
                   "[ Press PageUp For Page 1 Or Any Key To Continue ]");
     PrintColumnOfLines(platform.video(), kExtendedPage2);
     if (!platform.waitKey().isScan(keys::kPageUp)) return;

@@ -33,8 +33,8 @@ void RunDosShell(Platform& platform) {
 void EnterCallerSearch(Platform& platform, ProgramValues& values) {
   ClearScreen(platform);
   VideoMemory& video = platform.video();
-  DrawBox(video, values.colours[0], 2, values.colours[3], 0, 1, 1, 3, 80);
-  PrintCentred(video, "[ Caller Search ]", 1, values.colours[4]);
+  DrawFullWidthFrame(video, 3);
+  PrintCentred(video, "[ Caller Search ]", 1, attr::kTitle);
   PrintAt(video, "Enter Caller Name: ", 0, 2, 2, attr::kBody);
   Locate(platform, 2, 20);
   SetTextColor(platform, 15);

@@ -8,10 +8,10 @@
 namespace bellwort {
 
 // F1: the key list on one screen, until any key.
-void ShowHelpScreen(Platform& platform, const ProgramValues& values);
+void ShowHelpScreen(Platform& platform);
 
 // ALT F1: two pages; ESC on page 1 returns, PAGE UP on page 2 goes back to page 1.
-void ShowExtendedHelp(Platform& platform, const ProgramValues& values);
+void ShowExtendedHelp(Platform& platform);
 
 // F4: turns the alerts off or on, says so on the node monitor's status line, waits for a key.
 void ToggleAlertSwitch(Platform& platform, ProgramValues& values);

@@ -25,7 +25,7 @@ bool StartCommand(Platform& platform, ProgramValues& values, int command) {
   switch (command) {
     case result::kNetworkMonitor: RunNetworkMonitor(platform, values); return true;
     case result::kCallerStatistics: ShowCallerStatistics(platform, values); return true;
-    case result::kHelp: ShowHelpScreen(platform, values); return true;
+    case result::kHelp: ShowHelpScreen(platform); return true;
     case result::kCallerSearch: EnterCallerSearch(platform, values); return true;
     case result::kCallerLog: ViewCallerLog(platform, values); return true;
     case result::kChatFile: ViewChatFile(platform, values); return true;
@@ -35,7 +35,7 @@ bool StartCommand(Platform& platform, ProgramValues& values, int command) {
     case result::kSysopMenu: ShowSysopMenu(platform, values); return true;
     case result::kDosShell: RunDosShell(platform); return true;
     case result::kUserByName: ShowUserByName(platform, values); return true;
-    case result::kExtendedHelp: ShowExtendedHelp(platform, values); return true;
+    case result::kExtendedHelp: ShowExtendedHelp(platform); return true;
     default: break;
   }
   if (command <= result::kFirstLaunch && command >= result::kLastLaunch) {
@@ -48,7 +48,6 @@ bool StartCommand(Platform& platform, ProgramValues& values, int command) {
 }  // namespace
 
 bool StartMonitor(Platform& platform, std::string_view commandTail, ProgramValues& values) {
-  values.colours = ColourTable{};
   values.alertSwitch = true;
   try {
     ReadConfiguration(platform, values.config);
@@ -91,7 +90,7 @@ std::optional<int> RunCommandForResult(Platform& platform, ProgramValues& values
     RecoverFromRunTimeFailure(values);
     return std::nullopt;
   }
-  ShowResultError(platform, values, command);
+  ShowResultError(platform, command);
   return exit_status::kResultError;
 }
 
@@ -110,15 +109,15 @@ int RunMainLoop(Platform& platform, ProgramValues& values) {
   }
 }
 
-void ShowResultError(Platform& platform, const ProgramValues& values, int command) {
+void ShowResultError(Platform& platform, int command) {
   platform.bell();
   ClearScreen(platform);
   VideoMemory& video = platform.video();
-  DrawBox(video, values.colours[0], 2, values.colours[3], 0, 1, 1, 13, 80);
+  DrawFullWidthFrame(video, 13);
   const auto printCentredEven = [&video](std::string_view text, int row, int attribute) {
     PrintAt(video, text, 0, row, CentredColumnEven(text.size()), attribute);
   };
-  printCentredEven("[ Bellwort Error ]", 1, values.colours[4]);
+  printCentredEven("[ Bellwort Error ]", 1, attr::kTitle);
   printCentredEven(" Error Code #" + NumberWithBlank(command), 3, attr::kBody);
   if (command == kMissingFileResult) {
     printCentredEven("#271 Means A File Is Not Found. Check Your BELLWORT.CFG", 5, attr::kBody);

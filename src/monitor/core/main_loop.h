@@ -31,6 +31,6 @@ int RunMainLoop(Platform& platform, ProgramValues& values);
 
 // The screen for a result no command takes (USERNET.DAT could not be opened); the program
 // then ends with the cursor on row 15.
-void ShowResultError(Platform& platform, const ProgramValues& values, int result);
+void ShowResultError(Platform& platform, int result);
 
 }  // namespace bellwort

@@ -27,7 +27,7 @@ struct ReminderLine {
 };
 
 void Frame(Platform& platform, int top, int bottom) {
-  DrawBox(platform.video(), attr::kClear, 2, attr::kFrame, 0, top, 1, bottom, 80);
+  DrawFullWidthFrame(platform.video(), bottom, top);
 }
 
 void WriteReminders(Platform& platform, const std::vector<ReminderLine>& lines) {

@@ -19,7 +19,7 @@ constexpr int kStatusColumn = 55;
 void DrawCallerList(Platform& platform, const ProgramValues& values) {
   VideoMemory& video = platform.video();
   ClearScreen(platform);
-  DrawBox(video, attr::kClear, 2, attr::kFrame, 0, 1, 1, 17, 80);
+  DrawFullWidthFrame(video, 17);
   PrintCentred(video, "[ Caller List ]", 1, attr::kTitle);
   PrintAt(video, "Caller Name", 0, 3, kNameColumn, kHeadingAttribute);
   PrintAt(video, "Status", 0, 3, kStatusColumn, kHeadingAttribute);

@@ -63,7 +63,7 @@ std::string PrintedDataLine(const SecurityLevel& level) {
 void DrawListScreen(Platform& platform) {
   VideoMemory& video = platform.video();
   ClearScreen(platform);
-  DrawBox(video, attr::kClear, 2, attr::kFrame, 0, 1, 1, 23, 80);
+  DrawFullWidthFrame(video, 23);
   PrintCentred(video, "[ Security Levels ]", 1, attr::kTitle);
   PrintAt(video, "Security Level", 0, 3, 10, kHeadingAttribute);
   PrintAt(video, "Time Allowed", 0, 3, 34, kHeadingAttribute);
@@ -107,7 +107,7 @@ bool ShowPrinterError(Platform& platform) {
   VideoMemory& video = platform.video();
   ClearScreen(platform);
   platform.bell();
-  DrawBox(video, attr::kClear, 2, attr::kFrame, 0, 1, 1, 5, 80);
+  DrawFullWidthFrame(video, 5);
   PrintCentred(video, "[ PRINTER ERROR ]", 1, attr::kTitle);
   PrintCentred(video, " Check And Make Sure Your Printer Is Online And Has Paper ", 3,
                attr::kBright);

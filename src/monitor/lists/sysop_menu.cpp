@@ -37,7 +37,7 @@ std::string WithoutOuterBlanks(const std::string& text) {
 void DrawMenu(Platform& platform, const MenuDefinition& menu) {
   VideoMemory& video = platform.video();
   ClearScreen(platform);
-  DrawBox(video, attr::kClear, 2, attr::kFrame, 0, 1, 1, 23, 80);
+  DrawFullWidthFrame(video, 23);
   // A title of blanks is still a title: it shows as "[  ]" with nothing inside.
   if (!menu.title.empty()) {
     PrintCentred(video, "[ " + WithoutOuterBlanks(menu.title) + " ]", 1, attr::kTitle);

@@ -83,13 +83,13 @@ class NodeMonitorRun : private AlertScreen {
     int error = 0;
     const std::int64_t size = file_.size(error);
     if (error == 0 && size > 0) file_.read(table_, size);
-    ClearNodeScreen(platform_.video(), values_.colours, layout_.rows);
+    ClearNodeScreen(platform_.video(), layout_.rows);
     selectEntryNode();
     drawWindow();
   }
 
   int run() {
-    ClearNodeScreen(platform_.video(), values_.colours, layout_.rows);
+    ClearNodeScreen(platform_.video(), layout_.rows);
     selectEntryNode();
     for (;;) {
       followScreenHeight();
@@ -134,7 +134,7 @@ class NodeMonitorRun : private AlertScreen {
     selection_.first = 1;
     selection_.last = layout_.window;
     selection_.keepInView();
-    ClearNodeScreen(platform_.video(), values_.colours, layout_.rows);
+    ClearNodeScreen(platform_.video(), layout_.rows);
     frameDrawn_ = false;
     drawnSelection_ = 0;
     ++layouts_;
@@ -158,7 +158,7 @@ class NodeMonitorRun : private AlertScreen {
       if (size == 0) EndOnEmptyFile(platform_);
       file_.read(table_, size);
     }
-    if (frameDrawn_) ShowReadsCounter(platform_.video(), values_.colours, reads_);
+    if (frameDrawn_) ShowReadsCounter(platform_.video(), reads_);
     drawnSelection_ = 0;
     lastRead_ = now;
     everRead_ = true;
@@ -167,8 +167,8 @@ class NodeMonitorRun : private AlertScreen {
   void drawFrame() {
     if (frameDrawn_) return;
     VideoMemory& video = platform_.video();
-    DrawNodeFrame(video, values_.colours, layout_);
-    if (everRead_ && reads_ > 1) ShowReadsCounter(video, values_.colours, reads_);
+    DrawNodeFrame(video, layout_);
+    if (everRead_ && reads_ > 1) ShowReadsCounter(video, reads_);
     alerts_.showStandingPage();
     frameDrawn_ = true;
   }
@@ -302,8 +302,8 @@ void WaitOnStatusLine(Platform& platform, ProgramValues& values, std::string_vie
       NodeMonitorRun(platform, values, file, shape, rows).drawStanding();
     } else {
       // Nothing to list any more: the frame at least, so the message stands in its window.
-      ClearNodeScreen(platform.video(), values.colours, rows);
-      DrawNodeFrame(platform.video(), values.colours, LayoutFor(rows, 0));
+      ClearNodeScreen(platform.video(), rows);
+      DrawNodeFrame(platform.video(), LayoutFor(rows, 0));
     }
     StatusLine(platform, values, message, attribute);
   }

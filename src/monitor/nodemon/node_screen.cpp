@@ -43,19 +43,19 @@ NodeScreenLayout LayoutFor(int rows, int nodes) {
   return layout;
 }
 
-void ClearNodeScreen(VideoMemory& video, const ColourTable& colours, int rows) {
+void ClearNodeScreen(VideoMemory& video, int rows) {
   PrintAt(video, std::string(static_cast<std::size_t>(rows) * VideoMemory::kColumns, ' '), 0, 1, 1,
-          colours[0]);
+          attr::kClear);
 }
 
-void DrawNodeFrame(VideoMemory& video, const ColourTable& colours, const NodeScreenLayout& layout) {
-  DrawBox(video, colours[0], 2, colours[3], 0, 1, 1, layout.boxBottom, 80);
-  PrintCentred(video, kTitle, 1, colours[4]);
-  PrintCentred(video, kEndPrompt, layout.boxBottom, colours[4]);
-  PrintAt(video, "  ", 0, 2, 2, colours[1]);
-  PrintAt(video, kColumnHeader, 0, 2, kHeaderColumn, colours[1]);
-  DrawBox(video, 0, 2, colours[3], 0, layout.rows - 2, 1, layout.rows, 80);
-  PrintCentred(video, kStatusWindowTitle, layout.rows - 2, colours[4]);
+void DrawNodeFrame(VideoMemory& video, const NodeScreenLayout& layout) {
+  DrawFullWidthFrame(video, layout.boxBottom);
+  PrintCentred(video, kTitle, 1, attr::kTitle);
+  PrintCentred(video, kEndPrompt, layout.boxBottom, attr::kTitle);
+  PrintAt(video, "  ", 0, 2, 2, node_attr::kHeader);
+  PrintAt(video, kColumnHeader, 0, 2, kHeaderColumn, node_attr::kHeader);
+  DrawFullWidthFrame(video, layout.rows, layout.rows - 2, 0);
+  PrintCentred(video, kStatusWindowTitle, layout.rows - 2, attr::kTitle);
 }
 
 std::string NodeLineText(int node, std::string_view statusText, std::string_view callerText) {
@@ -91,14 +91,14 @@ void DrawScrollBar(VideoMemory& video, const NodeScreenLayout& layout, int selec
   }
 }
 
-void ShowReadsCounter(VideoMemory& video, const ColourTable& colours, std::uint32_t reads) {
+void ShowReadsCounter(VideoMemory& video, std::uint32_t reads) {
   const std::string text = NumberWithBlank(reads);
   PrintAt(video, text, 0, 2, kReadsColumn, attr::kBright);
   // A count that restarted at 0 is shorter than the one it replaces.
   const int rest = kReadsWidth - static_cast<int>(text.size());
   if (rest > 0) {
     PrintAt(video, std::string(static_cast<std::size_t>(rest), ' '), 0, 2,
-            kReadsColumn + static_cast<int>(text.size()), colours[1]);
+            kReadsColumn + static_cast<int>(text.size()), node_attr::kHeader);
   }
 }
 

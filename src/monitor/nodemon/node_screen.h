@@ -27,9 +27,9 @@ inline int StatusLineRow(int rows) {
 }
 
 // The whole screen as blanks in the clearing attribute.
-void ClearNodeScreen(VideoMemory& video, const ColourTable& colours, int rows);
+void ClearNodeScreen(VideoMemory& video, int rows);
 // The node list's box with its title, prompt and column header, and the status window.
-void DrawNodeFrame(VideoMemory& video, const ColourTable& colours, const NodeScreenLayout& layout);
+void DrawNodeFrame(VideoMemory& video, const NodeScreenLayout& layout);
 
 // The 78 columns of a node line: the number under "#", the status text, the caller text.
 std::string NodeLineText(int node, std::string_view statusText, std::string_view callerText);
@@ -39,7 +39,7 @@ void DrawNodeLine(VideoMemory& video, int row, std::string_view lineText, bool s
 int ThumbPosition(int selected, int window, int nodes);
 void DrawScrollBar(VideoMemory& video, const NodeScreenLayout& layout, int selected, int nodes);
 
-void ShowReadsCounter(VideoMemory& video, const ColourTable& colours, std::uint32_t reads);
+void ShowReadsCounter(VideoMemory& video, std::uint32_t reads);
 
 // What the status line tells of the selected node beside its line: the operation it is at
 // and the broadcast message it holds; empty when it has neither.

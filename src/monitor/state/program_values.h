@@ -12,7 +12,6 @@
 namespace bellwort {
 
 struct ProgramValues {
-  ColourTable colours;
   Configuration config;
   bool alertSwitch = true;         // the paging and caller alerts are given
   bool callerSearchSwitch = true;  // off: the caller search list is not looked at for the run

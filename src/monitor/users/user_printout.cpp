@@ -84,7 +84,7 @@ std::vector<std::string> UserPrintoutLines(const UserRecord& record, int current
 
 void PrintUserStatistics(Platform& platform, const UserRecord& record, int current, int count) {
   VideoMemory& video = platform.video();
-  DrawBox(video, attr::kClear, 2, attr::kFrame, 0, 1, 1, 5, 80);
+  DrawFullWidthFrame(video, 5);
   PrintCentred(video, "[ User Printing Routine ]", 1, attr::kTitle);
   if (PrinterReady(platform, 0) == 0) {
     PrintAt(video, "Printer Is Either Offline Or Not On.", 0, 3, 2, attr::kBody);

@@ -59,7 +59,7 @@ constexpr ShownField kShownFields[] = {
 // Clears the screen and frames rows 1 to bottom with a title in the top edge.
 void FramedScreen(Platform& platform, int bottom, std::string_view title) {
   ClearScreen(platform);
-  DrawBox(platform.video(), attr::kClear, 2, attr::kFrame, 0, 1, 1, bottom, 80);
+  DrawFullWidthFrame(platform.video(), bottom);
   PrintCentred(platform.video(), title, 1, attr::kTitle);
 }
 

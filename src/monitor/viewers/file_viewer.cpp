@@ -71,7 +71,7 @@ class FileViewer {
 
   void drawFrame() {
     ClearScreen(platform_);
-    DrawBox(video_, attr::kClear, 2, attr::kFrame, 0, 1, 1, kFrameBottom, 80);
+    DrawFullWidthFrame(video_, kFrameBottom);
     PrintAt(video_, kind_.viewerTitle, 0, 1, kind_.viewerTitleColumn, attr::kTitle);
   }
 

@@ -33,7 +33,7 @@ constexpr int kLastResultRow = 21;
 
 void DrawScreen(Platform& platform, int bottomRow, std::string_view title, int titleColumn) {
   ClearScreen(platform);
-  DrawBox(platform.video(), attr::kClear, 2, attr::kFrame, 0, 1, 1, bottomRow, 80);
+  DrawFullWidthFrame(platform.video(), bottomRow);
   PrintAt(platform.video(), title, 0, 1, titleColumn, attr::kTitle);
 }
 

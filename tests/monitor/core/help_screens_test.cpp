@@ -45,7 +45,6 @@ void ExpectFrame(const VideoMemory& video, int bottom) {
 
 TEST(HelpScreen, DrawsTheKeyListAndTakesOneKey) {
   FakePlatform fake;
-  ProgramValues values;
   bool checked = false;
   fake.keys.push(Action{[&] {
     const VideoMemory& video = fake.video();
@@ -84,7 +83,7 @@ TEST(HelpScreen, DrawsTheKeyListAndTakesOneKey) {
   }});
   fake.keys.push(keys::F(3));
   fake.keys.push(keys::Escape);
-  ShowHelpScreen(fake.platform(), values);
+  ShowHelpScreen(fake.platform());
   EXPECT_TRUE(checked);
   EXPECT_EQ(fake.keys.remaining(), 1u);  // any key, even an extended one, ends it
 }
@@ -130,7 +129,6 @@ const std::vector<Placed>& ExtendedPage2() {
 
 TEST(ExtendedHelp, PagesCellForCell) {
   FakePlatform fake;
-  ProgramValues values;
   int pagesChecked = 0;
   fake.keys.push(Action{[&] {
     ExpectFrame(fake.video(), 23);
@@ -146,7 +144,7 @@ TEST(ExtendedHelp, PagesCellForCell) {
     ++pagesChecked;
   }});
   fake.keys.push(Key::Char(' '));
-  ShowExtendedHelp(fake.platform(), values);
+  ShowExtendedHelp(fake.platform());
   EXPECT_EQ(pagesChecked, 2);
 }
 
@@ -169,7 +167,6 @@ TEST(ExtendedHelp, KeyFlow) {
   };
   for (const Case& c : cases) {
     FakePlatform fake;
-    ProgramValues values;
     std::string seen;
     for (const Key& key : c.keys) {
       fake.keys.push(Action{[&] {
@@ -184,7 +181,7 @@ TEST(ExtendedHelp, KeyFlow) {
       fake.keys.push(key);
     }
     fake.keys.push(keys::Escape);  // left for the node monitor
-    ShowExtendedHelp(fake.platform(), values);
+    ShowExtendedHelp(fake.platform());
     EXPECT_EQ(seen, c.pagesSeen) << c.what;
     EXPECT_EQ(fake.keys.remaining(), 1u) << c.what;
   }

@@ -24,7 +24,6 @@ TEST(StartUp, SetsTheProgramWideValuesInOrder) {
   values.searchName = "OLD";
   ASSERT_TRUE(StartMonitor(fake.platform(), "  c:\\other\\usernet.dat", values));
 
-  EXPECT_EQ(values.colours.values, (std::array<int, 5>{1, 9, 15, 14, 78}));
   EXPECT_TRUE(values.alertSwitch);
   EXPECT_EQ(values.config.line(3), "C:\\OTHER\\USERNET.DAT");
   EXPECT_EQ(values.config.line(8), "C:\\BELLWORT.CAL");

@@ -152,11 +152,10 @@ TEST(NodeMonitorLayout, NodeLineTexts) {
 
 TEST(NodeMonitorLayout, ReadsCounterKeepsItsColumnsWhenItRestarts) {
   VideoMemory video;
-  const ColourTable colours;
   PrintAt(video, kHeader, 0, 2, 4, 9);
-  ShowReadsCounter(video, colours, 9'999'999);
+  ShowReadsCounter(video, 9'999'999);
   EXPECT_TRUE(TextAt(video, 2, 71, " 9999999", 15));
-  ShowReadsCounter(video, colours, 0);
+  ShowReadsCounter(video, 0);
   EXPECT_TRUE(TextAt(video, 2, 71, " 0", 15));
   EXPECT_TRUE(TextAt(video, 2, 73, "       ", 9));
   EXPECT_TRUE(TextAt(video, 2, 65, "Reads:", 9));
