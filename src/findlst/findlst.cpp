@@ -76,7 +76,7 @@ class CallerListEditor {
     if (!buildPage()) return 1;
     for (;;) {
       const Key key = platform_.waitKey();
-      if (key.is(27)) return close();
+      if (key == keys::Escape) return close();
       if (key.isExtended() && key.scan >= keys::kF1 && key.scan < keys::kF1 + kCallerListNames) {
         const int k = key.scan - keys::kF1 + 1;
         FieldEdit(platform_, {NameRow(k), kValueColumn, kValueWidth}, names_[k - 1],

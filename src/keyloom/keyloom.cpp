@@ -57,11 +57,11 @@ class MenuEditor {
     if (!buildPage(Page::kFunctionKeys)) return 1;
     for (;;) {
       const Key key = platform_.waitKey();
-      if (key.is(27)) return close();
+      if (key == keys::Escape) return close();
       if (key.isExtended() && key.scan >= keys::kF1 && key.scan < keys::kF1 + kKeysPerPage) {
         editField(key.scan - keys::kF1 + 1);
         showValues();
-      } else if (key.is(9)) {
+      } else if (key == keys::Tab) {
         switchMode();
         showValues();
       } else if (key.isScan(keys::kPageDown) && page_ == Page::kFunctionKeys) {

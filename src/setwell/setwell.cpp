@@ -71,7 +71,7 @@ class ConfigurationEditor {
     showPage(page);
     for (;;) {
       const Key key = platform_.waitKey();
-      if (key.is(27)) return close();
+      if (key == keys::Escape) return close();
       if (key.isScan(keys::kShiftF1)) {
         showHelp();
         page = 1;

@@ -91,17 +91,17 @@ std::string ReadLine(Platform& platform) {
   };
   for (;;) {
     const Key key = platform.waitKey();
-    if (key.is(13)) break;
-    if (key.is(8)) {
+    if (key == keys::Enter) break;
+    if (key == keys::Backspace) {
       if (!line.empty()) eraseLast();
       continue;
     }
-    if (key.is(27)) {  // the console's line editing: ESC takes back the whole line
+    if (key == keys::Escape) {  // the console's line editing: ESC takes back the whole line
       while (!line.empty()) eraseLast();
       continue;
     }
     if (key.isExtended()) continue;
-    const bool tab = key.is(9);
+    const bool tab = key == keys::Tab;
     if ((key.character < 32 && !tab) || static_cast<int>(line.size()) >= kMaxLineLength) {
       platform.bell();
       continue;

@@ -105,7 +105,7 @@ void ShowExtendedHelp(Platform& platform) {
     DrawHelpFrame(platform, 23, "[ Extended Help v4.0 Page 1 of 2 ]",
                   "[ Press ESC To Continue Or Any Key For Page 2 ]");
     PrintColumnOfLines(platform.video(), kExtendedPage1);
-    if (platform.waitKey().is(27)) return;
+    if (platform.waitKey() == keys::Escape) return;
 
     DrawHelpFrame(platform, 7, "[ Extended Help v4.0 Page 2 of 2 ]",
                   "[ Press PageUp For Page 1 Or Any Key To Continue ]");

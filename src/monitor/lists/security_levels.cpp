@@ -86,7 +86,7 @@ bool ListSecurityLevels(Platform& platform, std::string_view fileName) {
       row = kFirstRow - 1;
       PrintAt(video, "[ Screen Full. ESC To Quit Or Any Key To Continue ]", 0, kPromptRow, 14,
               attr::kTitle);
-      if (platform.waitKey().is(27)) return false;
+      if (platform.waitKey() == keys::Escape) return false;
       DrawListScreen(platform);
     }
   }
@@ -112,7 +112,7 @@ bool ShowPrinterError(Platform& platform) {
   PrintCentred(video, " Check And Make Sure Your Printer Is Online And Has Paper ", 3,
                attr::kBright);
   PrintCentred(video, "[ Press ESC not to print or any key to print ]", 5, attr::kTitle);
-  return !platform.waitKey().is(27);
+  return platform.waitKey() != keys::Escape;
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ void ShowSysopMenu(Platform& platform, ProgramValues& values) {
   for (;;) {
     DrawMenu(platform, menu);
     const Key key = platform.waitKey();
-    if (key.is(27)) return;
+    if (key == keys::Escape) return;
     const int k = MenuKey(key);
     if (k == 0) continue;
     ClearScreen(platform);

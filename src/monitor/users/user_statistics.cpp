@@ -162,7 +162,7 @@ void RunUserStatistics(Platform& platform, const ProgramValues& values, std::int
     for (bool redraw = false; !redraw;) {
       const Key key = platform.waitKey();
       redraw = true;
-      if (key.is(27)) return;
+      if (key == keys::Escape) return;
       if (!key.isExtended()) {
         redraw = false;
         continue;

@@ -114,7 +114,7 @@ class FileViewer {
       if (key == keys::F(1)) return Next::kHelp;
       if (key == keys::F(2)) return Next::kPrint;
       if (key == keys::F(10)) return Next::kSearch;
-      if (key.is(27)) return Next::kLeave;
+      if (key == keys::Escape) return Next::kLeave;
       if (key.is('+') || key.is('-')) {
         if (std::optional<Next> next = switchNode(key.is('+') ? 1 : -1)) return *next;
         continue;

@@ -161,7 +161,7 @@ void SearchNodeFile(Platform& platform, const ViewerKind& kind, const Configurat
       if (row == kLastResultRow) {
         PrintAt(video, kScreenFullPrompt, 0, kResultBottomRow, 14, attr::kTitle);
         row = 1;
-        if (platform.waitKey().is(27)) return;
+        if (platform.waitKey() == keys::Escape) return;
         DrawResultScreen(platform, kind, node, true);
       }
     }
