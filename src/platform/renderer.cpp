@@ -3,17 +3,19 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
+#include "platform/terminal_modes.h"
 
 namespace bellwort {
 
 namespace {
 
-constexpr const char* kBeginFrame = "\x1b[?2026h";
-constexpr const char* kEndFrame = "\x1b[?2026l";
-constexpr const char* kHideCursor = "\x1b[?25l";
-constexpr const char* kShowCursor = "\x1b[?25h";
-constexpr const char* kResetColours = "\x1b[0m";
-constexpr const char* kClearScreen = "\x1b[2J";
+using terminal_mode::kBeginFrame;
+using terminal_mode::kClearScreen;
+using terminal_mode::kCsi;
+using terminal_mode::kEndFrame;
+using terminal_mode::kHideCursor;
+using terminal_mode::kResetColours;
+using terminal_mode::kShowCursor;
 
 // CGA numbers its colour bits blue 1, green 2, red 4; ANSI red 1, green 2, blue 4.
 int AnsiColour(int cgaColour) {
@@ -54,12 +56,12 @@ std::string Renderer::start() {
   cursorRow_ = cursorColumn_ = -1;
   foreground_ = background_ = -1;
   cursorShown_ = false;
-  return std::string("\x1b[?7l") + kHideCursor + "\x1b[?2004h" + kResetColours + kClearScreen;
+  return std::string(terminal_mode::kTake.data()) + terminal_mode::kClearScreen;
 }
 
 void Renderer::moveTo(std::string& out, int row, int column) {
   if (row == cursorRow_ && column == cursorColumn_) return;
-  out += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
+  out += kCsi + std::to_string(row) + ';' + std::to_string(column) + 'H';
   cursorRow_ = row;
   cursorColumn_ = column;
 }
@@ -68,7 +70,7 @@ void Renderer::setColours(std::string& out, std::uint8_t attribute) {
   const int foreground = ForegroundSgr(attribute & 0x0F);
   const int background = BackgroundSgr(attribute >> 4);
   if (foreground == foreground_ && background == background_) return;
-  out += "\x1b[";
+  out += kCsi;
   if (foreground != foreground_) out += std::to_string(foreground);
   if (background != background_) {
     if (foreground != foreground_) out += ';';
@@ -88,7 +90,7 @@ std::string Renderer::notice() const {
   std::string out = std::string(kBeginFrame) + kHideCursor + kResetColours + kClearScreen;
   for (int row = 1; row <= rows_ && row <= 3; ++row) {
     const std::string& line = lines[row - 1];
-    out += "\x1b[" + std::to_string(row) + ";1H";
+    out += kCsi + std::to_string(row) + ";1H";
     out += line.substr(0, static_cast<std::size_t>(columns_));
   }
   return out + kEndFrame;
@@ -212,9 +214,7 @@ std::string Renderer::frame(const VideoMemory& memory) {
 std::string Renderer::release(int cursorRow, int cursorColumn) {
   std::string out;
   moveTo(out, std::clamp(cursorRow, 1, rows_), std::clamp(cursorColumn, 1, columns_));
-  out += kResetColours;
-  out += kShowCursor;
-  out += "\x1b[?7h\x1b[?2004l";
+  out += terminal_mode::kGiveBack.data();
   cursorShown_ = true;
   foreground_ = background_ = -1;
   return out;
@@ -229,14 +229,14 @@ std::string Renderer::reacquire() {
   // alone would never switch off, or insert mode, a scrolling region or origin mode, under
   // which the cells would not land where the program puts them, or mouse reporting,
   // whose reports would arrive as keys.
-  std::string out = std::string("\x1b[?7l") + kHideCursor + "\x1b[?2004h" + kResetColours +
+  std::string out = std::string(terminal_mode::kTake.data()) +
                     "\x1b[4l\x1b[?6l\x1b[r\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
   // The program never writes past its 80 columns, so what a child left there on a wider
   // terminal would stand beside every later screen.
   if (columns_ > VideoMemory::kColumns) {
     for (int row = 1; row <= rows_; ++row) {
-      out += "\x1b[" + std::to_string(row) + ';' + std::to_string(VideoMemory::kColumns + 1) +
-             "H\x1b[K";
+      out +=
+          kCsi + std::to_string(row) + ';' + std::to_string(VideoMemory::kColumns + 1) + "H\x1b[K";
     }
   }
   return out;

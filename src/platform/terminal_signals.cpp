@@ -8,6 +8,8 @@
 #include <csignal>
 #include <vector>
 
+#include "platform/terminal_modes.h"
+
 namespace bellwort {
 
 namespace {
@@ -57,11 +59,13 @@ char* AppendText(char* out, const char* text) {
 void RestoreFromHandler() {
   if (gTaken == 0 || gFd < 0) return;
   char bytes[128];
-  char* end = AppendText(bytes, "\x1b[?2026l\x1b[");
+  char* end = AppendText(bytes, terminal_mode::kEndFrame);
+  end = AppendText(end, terminal_mode::kCsi);
   end = AppendNumber(end, gCursorRow);
   *end++ = ';';
   end = AppendNumber(end, gCursorColumn);
-  end = AppendText(end, "H\x1b[0m\x1b[?25h\x1b[?7h\x1b[?2004l");
+  *end++ = 'H';
+  end = AppendText(end, terminal_mode::kGiveBack.data());
   const char* from = bytes;
   while (from < end) {
     const ssize_t n = ::write(gFd, from, static_cast<std::size_t>(end - from));
