@@ -1,12 +1,7 @@
 // The node monitor program: the terminal platform around the monitor's main loop.
-#include <cstdio>
-#include <exception>
 #include <string>
 
 #include "monitor/core/monitor_program.h"
-#include "monitor/state/program_end.h"
-#include "platform/escaped_text.h"
-#include "platform/linux_platform.h"
 #include "platform/terminal_program.h"
 #include "toolkit/program_info.h"
 
@@ -30,16 +25,7 @@ int main(int argc, char** argv) {
       "     SIGINT 130, SIGTERM 143\n"};
   if (auto status = bellwort::AnswerInfoRequest(info, argc, argv)) return *status;
   const std::string commandTail = bellwort::CommandTail(argc, argv);
-  try {
-    // The platform gives the terminal back when it goes, before any message is printed.
-    const auto real = bellwort::LinuxPlatform::open(argv[0]);
-    const int status = bellwort::RunMonitorProgram(real->platform(), commandTail);
-    real->close();
-    return status;
-  } catch (const std::exception& failure) {
-    bellwort::ReportFailure("bellwort", failure.what());
-  } catch (...) {
-    std::fprintf(stderr, "bellwort: stopped by an unexpected failure\n");
-  }
-  return bellwort::exit_status::kCouldNotRun;
+  return bellwort::RunOnTerminal("bellwort", argv[0], [&](bellwort::Platform& platform) {
+    return bellwort::RunMonitorProgram(platform, commandTail);
+  });
 }
