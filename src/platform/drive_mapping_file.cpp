@@ -5,12 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 
+#include "platform/file_calls.h"
+#include "platform/file_replace.h"
 #include "platform/posix_io.h"
 
 namespace bellwort {
@@ -56,8 +57,8 @@ std::optional<char> MappingLetter(std::string_view line) {
 
 std::string ReadAll(const std::string& path, bool& missing) {
   missing = false;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
+  const UniqueFd fd = OpenDataFile(FileCalls(), path, O_RDONLY);
+  if (!fd) {
     if (errno == ENOENT) {
       missing = true;
       return {};
@@ -66,12 +67,13 @@ std::string ReadAll(const std::string& path, bool& missing) {
   }
   std::string text;
   char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) throw DriveMappingError(path + ": cannot read");
-  return text;
+  for (;;) {
+    const Transfer got = ReadFully(fd.get(), buffer, sizeof buffer);
+    if (got.error != 0)
+      throw DriveMappingError(path + ": cannot read: " + std::strerror(got.error));
+    text.append(buffer, got.done);
+    if (got.done < sizeof buffer) return text;
+  }
 }
 
 }  // namespace
@@ -137,19 +139,9 @@ void WriteDriveMapping(const std::string& path, char letter, const std::string& 
   }
   if (!replaced) text += std::string(1, letter) + ": " + directory + "\n";
 
-  const std::string temporary = path + ".new";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw DriveMappingError("cannot write " + temporary + ": " + std::strerror(errno));
-  const Transfer transfer = WriteFully(fd, text.data(), text.size());
-  int error = transfer.error;
-  if (error == 0 && transfer.done != text.size()) error = ENOSPC;
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  ::close(fd);
-  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    const int failure = error;
-    ::unlink(temporary.c_str());
-    throw DriveMappingError("cannot write " + path + ": " + std::strerror(failure));
+  const ReplaceOutcome outcome = ReplaceFile(FileCalls(), path, ContentOf(text));
+  if (!outcome.ok()) {
+    throw DriveMappingError("cannot write " + path + ": " + std::strerror(outcome.error));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/drive_mapping_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -90,7 +91,8 @@ TEST(DriveMappingFile, WritingKeepsTheOtherLinesAndReplacesTheDrive) {
   const auto lines = ReadDriveMappingFile(path);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1].directory, "/new dir");
-  EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(fake.root()), {}), 1)
+      << "a file left beside it";
 }
 
 TEST(DriveMappingFile, AFileThatCannotBeWrittenIsNamed) {
@@ -104,6 +106,23 @@ TEST(DriveMappingFile, AFileThatCannotBeWrittenIsNamed) {
         << error.what();
   }
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A FIFO in the file's place is refused at once, and the file is replaced the way every
+// settings file is: a link planted at a temporary name beside it is never written through.
+TEST(DriveMappingFile, NeitherAFifoNorAPlantedLinkIsFollowed) {
+  FakePlatform fake;
+  const std::filesystem::path fifo = fake.root() / "FIFO.DRV";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_THROW(ReadDriveMappingFile(fifo.string()), DriveMappingError);
+
+  const std::string path = (fake.root() / "BELLWORT.DRV").string();
+  const std::filesystem::path victim = fake.root() / "victim";
+  fake.writeFile("victim", "precious\n");
+  std::filesystem::create_symlink(victim, path + ".new");
+  WriteDriveMapping(path, 'C', "/srv/pcb");
+  EXPECT_EQ(Slurp(victim), "precious\n");
+  EXPECT_NE(Slurp(path).find("C: /srv/pcb\n"), std::string::npos);
 }
 
 TEST(DriveMappingFile, TheEnvironmentOverridesTheFile) {
