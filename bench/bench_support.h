@@ -38,8 +38,10 @@ class SilentSpeaker : public Speaker {
 class NoPrinter : public Printer {
  public:
   std::uint8_t status() override { return 0x30; }
+  void beginJob(std::string_view) override {}
   int write(std::span<const std::uint8_t>) override { return 21; }
-  void endJob() override {}
+  int endJob() override { return 0; }
+  void abandonJob() override {}
 };
 
 class NoCommands : public CommandProcessor {

@@ -2,7 +2,7 @@
 # Installs what building and testing Bellwort needs on Debian 12, skipping what is there.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libcups2-dev libasound2-dev libmicrohttpd-dev chromium tmux python3 grep procps
+          libcups2-dev libasound2-dev cups libmicrohttpd-dev chromium tmux python3 grep procps
           ripgrep htop clang libclang-rt-14-dev clang-format clang-tidy)
 missing=()
 for package in "${packages[@]}"; do

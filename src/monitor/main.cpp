@@ -25,7 +25,10 @@ int main(int argc, char** argv) {
       "     SIGINT 130, SIGTERM 143\n"};
   if (auto status = bellwort::AnswerInfoRequest(info, argc, argv)) return *status;
   const std::string commandTail = bellwort::CommandTail(argc, argv);
-  return bellwort::RunOnTerminal("bellwort", argv[0], [&](bellwort::Platform& platform) {
-    return bellwort::RunMonitorProgram(platform, commandTail);
-  });
+  return bellwort::RunOnTerminal(
+      "bellwort", argv[0],
+      [&](bellwort::Platform& platform) {
+        return bellwort::RunMonitorProgram(platform, commandTail);
+      },
+      bellwort::DeviceUse::kTonesAndPrinter);
 }

@@ -32,12 +32,28 @@ std::string ExecutableDirectory(const std::string& executablePath) {
   return self.parent_path().string();
 }
 
+std::unique_ptr<Speaker> MakeSpeakerFor(DeviceUse use, TerminalControl& terminal) {
+  const std::string setting = Setting("BELLWORT_SOUND");
+  if (use == DeviceUse::kBellOnly) return MakeBellSpeaker(setting, terminal);
+  return MakeSpeaker(setting, terminal);
+}
+
+// A program that never prints still refuses a setting that is wrong, as every program does.
+std::unique_ptr<Printer> MakePrinterFor(DeviceUse use) {
+  const std::string setting = Setting("BELLWORT_PRINTER");
+  if (use == DeviceUse::kBellOnly) {
+    CheckPrinterSetting(setting);
+    return MakeNoPrinter();
+  }
+  return MakePrinter(setting);
+}
+
 class RealPlatform : public LinuxPlatform {
  public:
-  explicit RealPlatform(const std::string& executablePath)
+  RealPlatform(const std::string& executablePath, DeviceUse use)
       : programName_(std::filesystem::path(executablePath).filename().string()),
-        speaker_(MakeSpeaker(Setting("BELLWORT_SOUND"), terminal_)),
-        printer_(MakePrinter(Setting("BELLWORT_PRINTER"))),
+        speaker_(MakeSpeakerFor(use, terminal_)),
+        printer_(MakePrinterFor(use)),
         paths_(DosPaths::fromEnvironment()),
         commands_(MakeCommandProcessor(terminal_, paths_, ExecutableDirectory(executablePath))),
         platform_(
@@ -73,9 +89,10 @@ class RealPlatform : public LinuxPlatform {
 
 }  // namespace
 
-std::unique_ptr<LinuxPlatform> LinuxPlatform::open(const std::string& executablePath) {
+std::unique_ptr<LinuxPlatform> LinuxPlatform::open(const std::string& executablePath,
+                                                   DeviceUse use) {
   RefuseUnknownSettings();
-  return std::make_unique<RealPlatform>(executablePath);
+  return std::make_unique<RealPlatform>(executablePath, use);
 }
 
 }  // namespace bellwort

@@ -11,11 +11,15 @@
 
 namespace bellwort {
 
+// What a program uses of the PC's devices: the monitor sounds tones and prints; the editors
+// only ring the bell, so they open no tone device, printer or library for either.
+enum class DeviceUse { kBellOnly, kTonesAndPrinter };
+
 class LinuxPlatform {
  public:
   // executablePath is argv[0]; the editors are looked for beside it. Every setting is
   // checked first (an unknown BELLWORT_ name too), so a bad one leaves the terminal alone.
-  static std::unique_ptr<LinuxPlatform> open(const std::string& executablePath);
+  static std::unique_ptr<LinuxPlatform> open(const std::string& executablePath, DeviceUse use);
   virtual ~LinuxPlatform() = default;
   virtual Platform& platform() = 0;
   // Gives the terminal back now (cursor shown at the cursor the program set).

@@ -1,7 +1,6 @@
 // The printer on Linux, by BELLWORT_PRINTER: a character device answering the lp driver's
 // status ioctl, a CUPS queue taking one raw job per printout, a file, or the first of these
 // that is there. Status comes back as the BIOS status byte of the first parallel printer.
-#include <cups/cups.h>
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <sys/ioctl.h>
@@ -10,33 +9,23 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/cups_library.h"
+#include "platform/cups_printer.h"
 #include "platform/dos_paths.h"
 #include "platform/escaped_text.h"
 #include "platform/linux_services.h"
 #include "platform/posix_io.h"
+#include "platform/printer_status.h"
 
 namespace bellwort {
 
 namespace {
 
-constexpr std::uint8_t kReady = 0x90;      // not busy, selected
-constexpr std::uint8_t kNoPrinter = 0x08;  // I/O error, not selected
-constexpr std::uint8_t kPaperOut = 0x30;   // out of paper, selected
-constexpr std::uint8_t kBusy = 0x10;       // busy, selected
-constexpr int kNotReady = 21;
-constexpr int kOutOfPaper = 28;
-constexpr int kWriteFault = 29;
-
-int ErrorForStatus(std::uint8_t status) {
-  if (status & 0x20) return kOutOfPaper;
-  if (!(status & 0x10) || (status & 0x08) || (status & 0x01)) return kNotReady;
-  return kWriteFault;
-}
+using namespace printer_status;
 
 // The character devices of the USB printer class (usblp) have this major number.
 constexpr unsigned kUsbMajor = 180;
@@ -44,36 +33,62 @@ constexpr unsigned kUsbMajor = 180;
 class NoPrinter : public Printer {
  public:
   std::uint8_t status() override { return kNoPrinter; }
+  void beginJob(std::string_view) override {}
   int write(std::span<const std::uint8_t>) override { return kNotReady; }
-  void endJob() override {}
+  int endJob() override { return 0; }
+  void abandonJob() override {}
 };
 
-// A printer reached through a descriptor opened on its path at the first byte of a printout
-// and closed when the printout ends.
+// A printer reached through a descriptor opened on its path for a printout and closed when
+// the printout ends.
 class DescriptorPrinter : public Printer {
  public:
   explicit DescriptorPrinter(std::string path) : path_(std::move(path)) {}
-  ~DescriptorPrinter() override { endJob(); }
-  void endJob() final {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+  ~DescriptorPrinter() override { closeDescriptor(); }
+  void beginJob(std::string_view) override {}
+  int endJob() final {
+    const bool closed = closeDescriptor();
+    return closed ? 0 : kWriteFault;
   }
+  void abandonJob() final { closeDescriptor(); }
 
  protected:
+  // False when the close reports that written bytes were lost (a file on a full disk or a
+  // network file system that failed).
+  bool closeDescriptor() {
+    if (fd_ < 0) return true;
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0 || errno == EINTR;
+  }
   const std::string path_;
   int fd_ = -1;
 };
 
+// Appends each printout to a file. The file is opened when its status is asked, so that a
+// file that cannot take a printout reads as a printer that is not ready; the printout then
+// goes through that same descriptor. A FIFO opens without waiting for its reader: with none
+// it is not ready (ENXIO) instead of holding the program.
 class FilePrinter : public DescriptorPrinter {
  public:
   using DescriptorPrinter::DescriptorPrinter;
-  std::uint8_t status() override { return kReady; }
+  std::uint8_t status() override { return openForAppending() ? kReady : kNoPrinter; }
   int write(std::span<const std::uint8_t> bytes) override {
-    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd_ < 0) return kNotReady;
+    if (!openForAppending()) return kNotReady;
     const Transfer sent = WriteFully(fd_, bytes.data(), bytes.size());
     if (sent.done < bytes.size()) return sent.error == ENOSPC ? kOutOfPaper : kWriteFault;
     return 0;
+  }
+
+ private:
+  bool openForAppending() {
+    if (fd_ >= 0) return true;
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd_ < 0) return false;
+    // Once open, a FIFO whose reader is slow makes the writes wait as a printer would.
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    return true;
   }
 };
 
@@ -119,85 +134,6 @@ class DevicePrinter : public DescriptorPrinter {
   }
 };
 
-// A CUPS destination: one raw job from the first byte of a printout to endJob().
-class CupsPrinter : public Printer {
- public:
-  explicit CupsPrinter(std::string queue) : queue_(std::move(queue)) {}
-  ~CupsPrinter() override { endJob(); }
-
-  std::uint8_t status() override {
-    cups_dest_t* dest = findDestination();
-    if (dest == nullptr) return kNoPrinter;
-    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
-    const char* accepting =
-        cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    const char* reasons = cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
-    std::uint8_t result = kReady;
-    const std::string why = reasons ? reasons : "";
-    if (why.find("media-empty") != std::string::npos ||
-        why.find("media-needed") != std::string::npos) {
-      result = kPaperOut;
-    } else if ((state && std::strcmp(state, "5") == 0) ||
-               (accepting && std::strcmp(accepting, "true") != 0) ||
-               why.find("-error") != std::string::npos ||
-               why.find("offline") != std::string::npos) {
-      result = kNoPrinter;
-    } else if (state && std::strcmp(state, "3") != 0 && std::strcmp(state, "4") != 0) {
-      result = kBusy;
-    }
-    cupsFreeDests(1, dest);
-    return result;
-  }
-
-  int write(std::span<const std::uint8_t> bytes) override {
-    if (!startJob()) return kNotReady;
-    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, reinterpret_cast<const char*>(bytes.data()),
-                             bytes.size()) != HTTP_STATUS_CONTINUE) {
-      endJob();
-      return kWriteFault;
-    }
-    return 0;
-  }
-
-  void endJob() override {
-    if (dest_ != nullptr) {
-      if (jobId_ > 0) cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest_, info_);
-      cupsFreeDestInfo(info_);
-      cupsFreeDests(1, dest_);
-    }
-    dest_ = nullptr;
-    info_ = nullptr;
-    jobId_ = 0;
-  }
-
- private:
-  cups_dest_t* findDestination() {
-    return cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue_.empty() ? nullptr : queue_.c_str(), nullptr);
-  }
-
-  bool startJob() {
-    if (jobId_ > 0) return true;
-    dest_ = findDestination();
-    if (dest_ == nullptr) return false;
-    info_ = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest_);
-    if (info_ == nullptr ||
-        cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest_, info_, &jobId_, "Bellwort", 0, nullptr) !=
-            IPP_STATUS_OK ||
-        cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest_, info_, jobId_, "Bellwort", CUPS_FORMAT_RAW,
-                              0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
-      jobId_ = 0;
-      endJob();
-      return false;
-    }
-    return true;
-  }
-
-  std::string queue_;
-  cups_dest_t* dest_ = nullptr;
-  cups_dinfo_t* info_ = nullptr;
-  int jobId_ = 0;
-};
-
 // A device node is no printer for this program unless it can be opened: /dev/lp0 is often
 // there without a port behind it, or open to the lp group only.
 bool OpensForWriting(const std::string& path) {
@@ -209,37 +145,65 @@ bool OpensForWriting(const std::string& path) {
   return true;
 }
 
-// The auto choice is made at the first use, so a program that never prints never asks CUPS.
+// The auto choice is made at the first use, so a program that never prints never asks CUPS
+// (nor loads its library). Until a printer is found the choice is made again at every status
+// asked and every printout, so a printer or spooler that comes up later is found on the retry.
 class AutoPrinter : public Printer {
  public:
   explicit AutoPrinter(std::vector<std::string> devices) : devices_(std::move(devices)) {}
   std::uint8_t status() override { return chosen().status(); }
-  int write(std::span<const std::uint8_t> bytes) override { return chosen().write(bytes); }
-  void endJob() override {
-    if (printer_) printer_->endJob();
+  void beginJob(std::string_view name) override {
+    jobName_ = name;
+    inJob_ = false;
+    if (printer_) printer_->beginJob(name);
+  }
+  int write(std::span<const std::uint8_t> bytes) override {
+    Printer& printer = inJob_ ? *printer_ : chosen();
+    inJob_ = true;
+    return printer.write(bytes);
+  }
+  int endJob() override {
+    inJob_ = false;
+    return printer_ ? printer_->endJob() : 0;
+  }
+  void abandonJob() override {
+    inJob_ = false;
+    if (printer_) printer_->abandonJob();
   }
 
  private:
   Printer& chosen() {
-    if (!printer_) {
-      for (const std::string& device : devices_) {
-        if (OpensForWriting(device)) {
-          printer_ = std::make_unique<DevicePrinter>(device);
-          return *printer_;
-        }
-      }
-      if (cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr)) {
-        cupsFreeDests(1, dest);
-        printer_ = std::make_unique<CupsPrinter>("");
-      } else {
-        printer_ = std::make_unique<NoPrinter>();
-      }
-    }
+    if (found_) return *printer_;
+    printer_ = choose();
+    printer_->beginJob(jobName_);
     return *printer_;
   }
+  std::unique_ptr<Printer> choose() {
+    for (const std::string& device : devices_) {
+      if (OpensForWriting(device)) {
+        found_ = true;
+        return std::make_unique<DevicePrinter>(device);
+      }
+    }
+    std::string why;
+    if (const CupsLibrary* cups = LoadCups(why);
+        cups != nullptr && HasDefaultCupsDestination(*cups)) {
+      found_ = true;
+      return MakeCupsPrinter(*cups, "");
+    }
+    return std::make_unique<NoPrinter>();
+  }
+
   std::vector<std::string> devices_;
   std::unique_ptr<Printer> printer_;
+  std::string jobName_;
+  bool found_ = false;
+  bool inJob_ = false;
 };
+
+std::string SettingText(std::string_view setting) {
+  return std::string(setting.empty() ? "auto" : setting);
+}
 
 }  // namespace
 
@@ -252,16 +216,47 @@ std::unique_ptr<Printer> MakeAutoPrinter(std::vector<std::string> devices) {
   return std::make_unique<AutoPrinter>(std::move(devices));
 }
 
-std::unique_ptr<Printer> MakePrinter(std::string_view setting) {
-  const std::string mode(setting.empty() ? "auto" : setting);
-  if (mode == "auto") return MakeAutoPrinter({"/dev/lp0", "/dev/usb/lp0"});
-  if (mode.rfind("file:", 0) == 0 && mode.size() > 5) {
-    return std::make_unique<FilePrinter>(AbsoluteHostPath(mode.substr(5)));
+void CheckPrinterSetting(std::string_view setting) {
+  const std::string mode = SettingText(setting);
+  if (mode == "auto" || mode.rfind("cups:", 0) == 0) return;
+  if (mode.rfind("file:", 0) == 0 && mode.size() > 5) return;
+  if (mode[0] == '/') {
+    // A path that is there must be a device: a regular file named here would be written
+    // from its first byte by every printout, each one over the last.
+    struct stat info {};
+    if (::stat(mode.c_str(), &info) == 0 && !S_ISCHR(info.st_mode)) {
+      throw std::invalid_argument("BELLWORT_PRINTER=" + EscapedText(mode) +
+                                  " is not a printer device; to append the printouts to a "
+                                  "file, set BELLWORT_PRINTER=file:" +
+                                  EscapedText(mode));
+    }
+    return;
   }
-  if (mode.rfind("cups:", 0) == 0) return std::make_unique<CupsPrinter>(mode.substr(5));
-  if (!mode.empty() && mode[0] == '/') return std::make_unique<DevicePrinter>(mode);
   throw std::invalid_argument("BELLWORT_PRINTER=" + EscapedText(mode) +
                               " is not one of auto, a device path, cups:QUEUE, cups:, file:PATH");
+}
+
+std::unique_ptr<Printer> MakePrinter(std::string_view setting) {
+  CheckPrinterSetting(setting);
+  const std::string mode = SettingText(setting);
+  if (mode == "auto") return MakeAutoPrinter({"/dev/lp0", "/dev/usb/lp0"});
+  if (mode.rfind("file:", 0) == 0) {
+    return std::make_unique<FilePrinter>(AbsoluteHostPath(mode.substr(5)));
+  }
+  if (mode.rfind("cups:", 0) == 0) {
+    std::string why;
+    const CupsLibrary* cups = LoadCups(why);
+    if (cups == nullptr) {
+      throw std::runtime_error("BELLWORT_PRINTER=" + EscapedText(mode) + ": " + why +
+                               "; install it or choose a device or file:PATH");
+    }
+    return MakeCupsPrinter(*cups, mode.substr(5));
+  }
+  return std::make_unique<DevicePrinter>(mode);
+}
+
+std::unique_ptr<Printer> MakeNoPrinter() {
+  return std::make_unique<NoPrinter>();
 }
 
 }  // namespace bellwort

@@ -2,7 +2,6 @@
 // virtual console's tone ioctl or its bell escape, a square wave through ALSA, the terminal
 // bell, nothing, or a log file of "Hz ticks" lines. Every backend takes the tone's full time,
 // as the PC speaker did, so alerts keep their rhythm whichever sound is chosen.
-#include <alsa/asoundlib.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/input.h>
@@ -19,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/alsa_library.h"
 #include "platform/dos_paths.h"
 #include "platform/escaped_text.h"
 #include "platform/file_calls.h"
@@ -156,12 +156,22 @@ class ConsoleSpeaker : public Speaker {
 
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
-// A square wave through ALSA's default device.
+// A square wave through ALSA's default device. The library and the device are opened at the
+// first tone, so a program that sounds no alert never loads ALSA; when either is missing the
+// tones fall back to the terminal bell.
 class AlsaSpeaker : public Speaker {
  public:
-  AlsaSpeaker(snd_pcm_t* pcm, TerminalControl& terminal) : pcm_(pcm), terminal_(terminal) {}
-  ~AlsaSpeaker() override { snd_pcm_close(pcm_); }
+  AlsaSpeaker(const AlsaLibrary* alsa, TerminalControl& terminal)
+      : alsa_(alsa), terminal_(terminal) {}
+  ~AlsaSpeaker() override {
+    if (pcm_ != nullptr) alsa_->close(pcm_);
+  }
   void tone(int hertz, double ticks) override {
+    if (!opened()) {
+      terminal_.writeControl("\a");
+      SleepTicks(ticks);
+      return;
+    }
     const int frames = static_cast<int>(kRate * ticks / kTicksPerSecond);
     std::vector<std::int16_t> wave(static_cast<std::size_t>(std::max(frames, 0)));
     const double period = hertz > 0 ? static_cast<double>(kRate) / hertz : 0;
@@ -172,9 +182,9 @@ class AlsaSpeaker : public Speaker {
     snd_pcm_sframes_t done = 0;
     while (done < frames) {
       const snd_pcm_sframes_t n =
-          snd_pcm_writei(pcm_, wave.data() + done, static_cast<snd_pcm_uframes_t>(frames - done));
+          alsa_->writei(pcm_, wave.data() + done, static_cast<snd_pcm_uframes_t>(frames - done));
       if (n < 0) {
-        if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) {
+        if (alsa_->recover(pcm_, static_cast<int>(n), 1) < 0) {
           SleepTicks(ticks);
           return;
         }
@@ -182,40 +192,67 @@ class AlsaSpeaker : public Speaker {
       }
       done += n;
     }
-    snd_pcm_drain(pcm_);
-    snd_pcm_prepare(pcm_);
+    alsa_->drain(pcm_);
+    alsa_->prepare(pcm_);
   }
   void bell() override { terminal_.writeControl("\a"); }
 
-  static snd_pcm_t* openDevice() {
-    snd_lib_error_set_handler(QuietAlsa);  // ALSA must never write on our terminal
-    snd_pcm_t* pcm = nullptr;
-    if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) return nullptr;
-    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
-                           100000) < 0) {
-      snd_pcm_close(pcm);
-      return nullptr;
+ private:
+  bool opened() {
+    if (tried_) return pcm_ != nullptr;
+    tried_ = true;
+    std::string why;
+    if (alsa_ == nullptr) alsa_ = LoadAlsa(why);
+    if (alsa_ == nullptr) return false;
+    alsa_->setErrorHandler(QuietAlsa);  // ALSA must never write on our terminal
+    if (alsa_->open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) {
+      pcm_ = nullptr;
+      return false;
     }
-    return pcm;
+    if (alsa_->setParams(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
+                         100000) < 0) {
+      alsa_->close(pcm_);
+      pcm_ = nullptr;
+    }
+    return pcm_ != nullptr;
   }
 
- private:
   static constexpr unsigned kRate = 48000;
-  snd_pcm_t* pcm_;
+  const AlsaLibrary* alsa_;
   TerminalControl& terminal_;
+  snd_pcm_t* pcm_ = nullptr;
+  bool tried_ = false;
 };
 
-}  // namespace
-
-std::unique_ptr<Speaker> MakeSpeaker(std::string_view setting, TerminalControl& terminal) {
+std::string CheckedMode(std::string_view setting) {
   const std::string mode(setting.empty() ? "auto" : setting);
-  if (mode.rfind("file:", 0) == 0 && mode.size() > 5) {
-    return std::make_unique<FileSpeaker>(AbsoluteHostPath(mode.substr(5)));
-  }
+  if (mode.rfind("file:", 0) == 0 && mode.size() > 5) return mode;
   if (mode != "auto" && mode != "off" && mode != "bell" && mode != "console" && mode != "pcspkr" &&
       mode != "alsa") {
     throw std::invalid_argument("BELLWORT_SOUND=" + EscapedText(mode) +
                                 " is not one of auto, pcspkr, console, alsa, bell, off, file:PATH");
+  }
+  return mode;
+}
+
+}  // namespace
+
+std::unique_ptr<Speaker> MakeBellSpeaker(std::string_view setting, TerminalControl& terminal) {
+  const std::string mode = CheckedMode(setting);
+  if (mode.rfind("file:", 0) == 0) {
+    return std::make_unique<FileSpeaker>(AbsoluteHostPath(mode.substr(5)));
+  }
+  if (mode == "off") return std::make_unique<SilentSpeaker>();
+  if (mode == "console" || (mode == "auto" && IsVirtualConsole(terminal.ttyDescriptor()))) {
+    return std::make_unique<ConsoleSpeaker>(terminal);
+  }
+  return std::make_unique<TerminalBellSpeaker>(terminal);
+}
+
+std::unique_ptr<Speaker> MakeSpeaker(std::string_view setting, TerminalControl& terminal) {
+  const std::string mode = CheckedMode(setting);
+  if (mode.rfind("file:", 0) == 0) {
+    return std::make_unique<FileSpeaker>(AbsoluteHostPath(mode.substr(5)));
   }
   if (mode == "off") return std::make_unique<SilentSpeaker>();
   if (mode == "bell") return std::make_unique<TerminalBellSpeaker>(terminal);
@@ -229,10 +266,16 @@ std::unique_ptr<Speaker> MakeSpeaker(std::string_view setting, TerminalControl& 
   if (mode == "auto" && IsVirtualConsole(terminal.ttyDescriptor())) {
     return std::make_unique<ConsoleSpeaker>(terminal);
   }
-  if (mode == "alsa" || mode == "auto") {
-    if (snd_pcm_t* pcm = AlsaSpeaker::openDevice())
-      return std::make_unique<AlsaSpeaker>(pcm, terminal);
+  if (mode == "alsa") {
+    std::string why;
+    const AlsaLibrary* alsa = LoadAlsa(why);
+    if (alsa == nullptr) {
+      throw std::runtime_error("BELLWORT_SOUND=alsa: " + why +
+                               "; install it or choose another BELLWORT_SOUND");
+    }
+    return std::make_unique<AlsaSpeaker>(alsa, terminal);
   }
+  if (mode == "auto") return std::make_unique<AlsaSpeaker>(nullptr, terminal);
   // A backend that cannot be opened here falls back to the terminal bell.
   return std::make_unique<TerminalBellSpeaker>(terminal);
 }

@@ -60,11 +60,17 @@ class Printer {
   virtual ~Printer() = default;
   // The BIOS status byte of the first parallel printer (0x90 when ready).
   virtual std::uint8_t status() = 0;
+  // Names the printout whose bytes follow (a spooler's job name, in code page 437). No job
+  // is made until its first byte.
+  virtual void beginJob(std::string_view name) = 0;
   // Sends bytes to the printer device; 0, or the DOS extended error of a device
   // failure (19 + critical error code: 21 not ready, 28 out of paper, 29 write fault).
   virtual int write(std::span<const std::uint8_t> bytes) = 0;
-  // Ends one printout (a spooler job is submitted here).
-  virtual void endJob() = 0;
+  // Ends the printout: 0 when the printer took all of it, else the error as for write (a
+  // spooler that refused the job; the job is then cancelled).
+  virtual int endJob() = 0;
+  // Gives a printout up; a spooler's job is cancelled, not printed.
+  virtual void abandonJob() = 0;
 };
 
 class CommandProcessor {

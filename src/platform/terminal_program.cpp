@@ -18,10 +18,10 @@ std::string CommandTail(int argc, char** argv) {
   return tail;
 }
 
-int RunOnTerminal(const char* name, const char* argv0,
-                  const std::function<int(Platform&)>& program) {
+int RunOnTerminal(const char* name, const char* argv0, const std::function<int(Platform&)>& program,
+                  DeviceUse use) {
   try {
-    auto terminal = LinuxPlatform::open(argv0);
+    auto terminal = LinuxPlatform::open(argv0, use);
     const int status = program(terminal->platform());
     terminal->close();
     return status;

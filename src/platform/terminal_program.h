@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/linux_platform.h"
 #include "platform/platform.h"
 
 namespace bellwort {
@@ -12,9 +13,11 @@ namespace bellwort {
 // The arguments after the program name, joined by single blanks.
 std::string CommandTail(int argc, char** argv);
 
-// Opens the terminal (argv0 locates the editors), runs the program on it and gives the terminal
-// back before any message is printed. A failure prints "<name>: <what>" and returns 1.
-int RunOnTerminal(const char* name, const char* argv0,
-                  const std::function<int(Platform&)>& program);
+// Opens the terminal (argv0 locates the editors) with the devices the program uses (the
+// editors only ring the bell: no tone device, printer or their libraries), runs the program
+// on it and gives the terminal back before any message is printed. A failure prints
+// "<name>: <what>" and returns 1.
+int RunOnTerminal(const char* name, const char* argv0, const std::function<int(Platform&)>& program,
+                  DeviceUse use = DeviceUse::kBellOnly);
 
 }  // namespace bellwort

@@ -156,7 +156,8 @@ void FileWrite(Platform& platform, int handle, const std::string& buffer, int& w
 
 void FileClose(Platform& platform, int handle) {
   if (handle == kPrinterHandle) {
-    platform.printer().endJob();
+    // Closing reports nothing; a printout whose end must be known is ended by its printer.
+    static_cast<void>(platform.printer().endJob());
     return;
   }
   if (handle > 0) ::close(handle);

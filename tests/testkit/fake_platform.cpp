@@ -108,6 +108,11 @@ FakePlatform::FakePlatform(int rows) : display(rows) {
       std::make_unique<Platform>(Services{display, keys, clock, speaker, printer, commands, paths});
 }
 
+void FakePlatform::usePrinter(Printer& other) {
+  platform_ =
+      std::make_unique<Platform>(Services{display, keys, clock, speaker, other, commands, paths});
+}
+
 FakePlatform::~FakePlatform() {
   std::error_code ignored;
   std::filesystem::current_path(previousDirectory_, ignored);

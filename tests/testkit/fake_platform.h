@@ -105,13 +105,21 @@ class FakeSpeaker : public Speaker {
 class FakePrinter : public Printer {
  public:
   std::uint8_t status() override { return statusByte; }
+  void beginJob(std::string_view name) override { jobNames.emplace_back(name); }
   int write(std::span<const std::uint8_t> bytes) override;
-  void endJob() override { ++jobs; }
+  int endJob() override {
+    ++jobs;
+    return endError;
+  }
+  void abandonJob() override { ++abandoned; }
 
   std::uint8_t statusByte = 0x90;
   std::string output;                   // every byte received
   std::vector<std::size_t> writeSizes;  // the size of each write received, in order
-  int jobs = 0;
+  std::vector<std::string> jobNames;    // each printout's name, in order
+  int jobs = 0;                         // printouts ended
+  int abandoned = 0;                    // printouts given up
+  int endError = 0;                     // what ending a printout reports
   // When set, the write that would take output past this many bytes fails with failError.
   std::optional<std::size_t> failAfter;
   int failError = 28;
@@ -139,6 +147,9 @@ class FakePlatform {
   ~FakePlatform();
 
   Platform& platform() { return *platform_; }
+  // From now on the platform prints on this printer instead of the recording one (a real
+  // printer under test); call before anything is drawn.
+  void usePrinter(Printer& other);
   VideoMemory& video() { return platform_->video(); }
   // The temporary directory, mapped as drive C: and the current directory of the test.
   const std::filesystem::path& root() const { return root_; }

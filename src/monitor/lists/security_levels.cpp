@@ -96,10 +96,12 @@ bool ListSecurityLevels(Platform& platform, std::string_view fileName) {
 }
 
 void PrintSecurityLevels(Platform& platform, std::string_view fileName) {
-  PrintJob job(platform.printer(), "the printer did not take the security levels");
+  PrintJob job(platform.printer(), "Bellwort Security Levels",
+               "the printer did not take the security levels");
   for (const std::string& line : SecurityLevelPrintout(ReadTextLines(platform, fileName))) {
     job.line(line);
   }
+  job.finish();
 }
 
 // True when the sysop wants the printout tried again.

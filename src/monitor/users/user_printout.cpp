@@ -4,6 +4,7 @@
 
 #include "toolkit/basic_rules.h"
 #include "toolkit/dos_file.h"
+#include "toolkit/failure.h"
 #include "toolkit/print_job.h"
 #include "toolkit/screen.h"
 
@@ -86,15 +87,36 @@ void PrintUserStatistics(Platform& platform, const UserRecord& record, int curre
   VideoMemory& video = platform.video();
   DrawFullWidthFrame(video, 5);
   PrintCentred(video, "[ User Printing Routine ]", 1, attr::kTitle);
-  if (PrinterReady(platform, 0) == 0) {
+  const auto notReady = [&] {
     PrintAt(video, "Printer Is Either Offline Or Not On.", 0, 3, 2, attr::kBody);
     PrintCentred(video, "[ Press Any Key To Continue ]", 5, attr::kTitle);
     platform.waitKey();
+  };
+  if (PrinterReady(platform, 0) == 0) {
+    notReady();
     return;
   }
   platform.present();  // the box stays up while a slow printer takes the lines
-  PrintJob job(platform.printer(), "the printer failed during the printout");
-  for (const std::string& line : UserPrintoutLines(record, current, count)) job.line(line);
+  const std::vector<std::string> lines = UserPrintoutLines(record, current, count);
+  PrintJob job(platform.printer(), UserJobName(record), "the printer failed during the printout");
+  bool allSent = false;
+  try {
+    for (const std::string& line : lines) job.line(line);
+    allSent = true;
+    job.finish();
+  } catch (const RuntimeFailure&) {
+    // A printer that refuses the first line, or a spooler that refuses the whole printout at
+    // its end, has printed nothing: it was not ready after all, and says so. A printer that
+    // fails part way through is a run-time failure.
+    if (!allSent && job.linesSent() > 0) throw;
+    notReady();
+  }
+}
+
+std::string UserJobName(const UserRecord& record) {
+  std::string name = WithoutLeadingBlanks(PaperText(record.name()));
+  name.erase(name.find_last_not_of(' ') + 1);
+  return "Bellwort User " + name;
 }
 
 }  // namespace bellwort

@@ -10,7 +10,10 @@ std::int16_t PRINTFIL(Platform& platform, std::string_view fileName) {
   int handle = 0;
   int error = 0;
   FileOpen(platform, fileName, access::kRead, sharing::kDenyWrite, handle, error);
-  if (error != 0) return static_cast<std::int16_t>(error);
+  if (error != 0) {
+    platform.printer().abandonJob();
+    return static_cast<std::int16_t>(error);
+  }
   int status = 0;
   do {
     std::string buffer(kPrintBlockBytes, '\0');
@@ -23,8 +26,14 @@ std::int16_t PRINTFIL(Platform& platform, std::string_view fileName) {
     }
   } while (status == 0);
   FileClose(platform, handle);
-  // Ends the printout, so a spooler gets its job now.
-  FileClose(platform, kPrinterHandle);
+  // The printout ends here: a spooler gets its job now and may still refuse it, which fails
+  // the printout as a refused block would. A printout that failed is given up whole.
+  Printer& printer = platform.printer();
+  if (status > 0) {
+    printer.abandonJob();
+  } else if (const int ended = printer.endJob(); ended != 0) {
+    status = ended;
+  }
   return static_cast<std::int16_t>(status < 0 ? 0 : status);
 }
 

@@ -123,6 +123,7 @@ void PrintNodeFile(Platform& platform, const ViewerKind& kind, const Configurati
           kMessageColumn, attr::kBody);
   platform.present();  // the message stays up while a slow printer takes the file
   MakeTemporaryCopy(platform, NodeFileName(kind, config, node));
+  platform.printer().beginJob("Bellwort Node " + number + std::string(kind.jobWords));
   const std::int16_t status = PRINTFIL(platform, kTemporaryCopyName);
   DeleteTemporaryCopy(platform);
   const std::string message =

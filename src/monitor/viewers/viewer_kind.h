@@ -31,6 +31,7 @@ struct ViewerKind {
   int printTitleColumn;
   std::string_view fileWords;      // in "Printing Node #n..."
   std::string_view printedEnding;  // after "Node #n"
+  std::string_view jobWords;       // the printout's job name: "Bellwort Node n" and these
   std::string_view searchTitle;
   int searchEntryTitleColumn;
   int searchResultTitleColumn;

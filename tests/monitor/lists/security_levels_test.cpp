@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -256,30 +257,46 @@ TEST(SecurityLevelPrintout, HeadingRepeatsAfterEverySixtyThirdLineAlsoTheLast) {
   }
 }
 
+// The first line refused (a printer that is not ready, a paused spooler queue) and the whole
+// printout refused at its end (a spooler that will not take the job) both show the screen.
 TEST(SecurityLevelPrintout, PrinterErrorScreenThenEscape) {
-  Board board(",10,60,500,1\r\n");
-  VideoMemory& video = board.fake.video();
-  board.fake.printer.failAfter = 0;  // not ready: the first line fails
-  board.fake.keys.push(keys::F(1));
-  board.fake.keys.push(Action{[&] {
-    EXPECT_EQ(board.fake.speaker.bells(), 1);
-    EXPECT_TRUE(TextAt(video, 1, 31, "[ PRINTER ERROR ]", 78)) << ScreenDump(video);
-    EXPECT_EQ(video.at(1, 1).character, 0xC9);
-    EXPECT_EQ(video.at(5, 80).character, 0xBC);
-    EXPECT_TRUE(
-        TextAt(video, 3, 11, " Check And Make Sure Your Printer Is Online And Has Paper ", 15));
-    EXPECT_TRUE(TextAt(video, 5, 17, "[ Press ESC not to print or any key to print ]", 78));
-    EXPECT_TRUE(BlankFrom(video, 6, 1));
-  }});
-  board.fake.keys.push(keys::Escape);
-  board.run();
-  EXPECT_TRUE(board.fake.keys.empty());
-  EXPECT_EQ(board.fake.printer.output, "");
+  const struct {
+    const char* what;
+    std::optional<std::size_t> failAfter;
+    int endError;
+  } cases[] = {
+      {"first line refused", 0, 0},
+      {"job refused at its end", {}, 29},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board board(",10,60,500,1\r\n");
+    VideoMemory& video = board.fake.video();
+    board.fake.printer.failAfter = c.failAfter;
+    board.fake.printer.endError = c.endError;
+    board.fake.keys.push(keys::F(1));
+    board.fake.keys.push(Action{[&] {
+      EXPECT_EQ(board.fake.speaker.bells(), 1);
+      EXPECT_TRUE(TextAt(video, 1, 31, "[ PRINTER ERROR ]", 78)) << ScreenDump(video);
+      EXPECT_EQ(video.at(1, 1).character, 0xC9);
+      EXPECT_EQ(video.at(5, 80).character, 0xBC);
+      EXPECT_TRUE(
+          TextAt(video, 3, 11, " Check And Make Sure Your Printer Is Online And Has Paper ", 15));
+      EXPECT_TRUE(TextAt(video, 5, 17, "[ Press ESC not to print or any key to print ]", 78));
+      EXPECT_TRUE(BlankFrom(video, 6, 1));
+    }});
+    board.fake.keys.push(keys::Escape);
+    board.run();
+    EXPECT_TRUE(board.fake.keys.empty());
+    if (c.failAfter) {
+      EXPECT_EQ(board.fake.printer.output, "");
+    }
 
-  // Abandoned: a failure of a later command goes to the general handling again.
-  board.values.config.line(10) = "C:\\GONE";
-  EXPECT_THROW(board.run(), RuntimeFailure);
-  EXPECT_EQ(board.fake.speaker.bells(), 1);
+    // Abandoned: a failure of a later command goes to the general handling again.
+    board.values.config.line(10) = "C:\\GONE";
+    EXPECT_THROW(board.run(), RuntimeFailure);
+    EXPECT_EQ(board.fake.speaker.bells(), 1);
+  }
 }
 
 TEST(SecurityLevelPrintout, AnyKeyPrintsAgainFromTheStart) {
@@ -292,7 +309,10 @@ TEST(SecurityLevelPrintout, AnyKeyPrintsAgainFromTheStart) {
   board.run();
   const std::size_t firstTry = whole.rfind(Blanks(15) + "3");
   EXPECT_EQ(board.fake.printer.output, whole.substr(0, firstTry) + whole);
-  EXPECT_EQ(board.fake.printer.jobs, 2);
+  EXPECT_EQ(board.fake.printer.abandoned, 1);
+  EXPECT_EQ(board.fake.printer.jobs, 1);
+  EXPECT_EQ(board.fake.printer.jobNames,
+            (std::vector<std::string>{"Bellwort Security Levels", "Bellwort Security Levels"}));
   EXPECT_EQ(board.fake.speaker.bells(), 1);
   EXPECT_TRUE(board.fake.keys.empty());
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "monitor/users/user_fixture.h"
 #include "testkit/screen_assert.h"
@@ -121,7 +123,6 @@ TEST(UserPrintout, PrinterFailingPartWayIsARuntimeFailure) {
     int error;
     std::size_t sent;  // the whole lines that went out before the failure
   } cases[] = {
-      {0, 28, 0},
       {100, 28, paper.find("City")},
       {paper.size() - 1, 29, paper.size() - 2},
   };
@@ -138,8 +139,46 @@ TEST(UserPrintout, PrinterFailingPartWayIsARuntimeFailure) {
       EXPECT_EQ(failure.dosError(), c.error) << c.failAfter;
     }
     EXPECT_EQ(board.fake.printer.output, paper.substr(0, c.sent)) << c.failAfter;
-    EXPECT_EQ(board.fake.printer.jobs, 1) << c.failAfter;
+    EXPECT_EQ(board.fake.printer.jobs, 0) << c.failAfter;
+    EXPECT_EQ(board.fake.printer.abandoned, 1) << c.failAfter;
     EXPECT_EQ(board.fake.keys.remaining(), 1u) << c.failAfter;  // not resumed
+  }
+}
+
+// A printer that takes none of the printout, though its status said ready (a file printer on
+// a full device refusing the first line, a spooler refusing the whole job at its end), was
+// not ready: the printing box says so and the statistics come back after a key.
+TEST(UserPrintout, PrinterTakingNothingSaysItIsNotReady) {
+  const struct {
+    const char* what;
+    std::optional<std::size_t> failAfter;
+    int endError;
+    int ended;
+    int abandoned;
+  } cases[] = {
+      {"first line refused", 0, 0, 0, 1},
+      {"job refused at its end", {}, 29, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board board(10);
+    board.fake.printer.failAfter = c.failAfter;
+    board.fake.printer.endError = c.endError;
+    board.press(keys::F(4));
+    board.check([&] {
+      EXPECT_TRUE(TextAt(board.video(), 1, 27, "[ User Printing Routine ]", 78));
+      EXPECT_TRUE(TextAt(board.video(), 3, 2, "Printer Is Either Offline Or Not On.", 11))
+          << ScreenDump(board.video());
+      EXPECT_TRUE(TextAt(board.video(), 5, 25, "[ Press Any Key To Continue ]", 78));
+    });
+    board.press(Key::Char(' '));
+    board.check([&] { EXPECT_TRUE(TextAt(board.video(), 1, 30, "[ User Statistics ]", 78)); });
+    board.press(keys::Escape);
+    board.f10("USER 5");
+    EXPECT_EQ(board.fake.printer.jobNames, std::vector<std::string>{"Bellwort User USER 5"});
+    EXPECT_EQ(board.fake.printer.jobs, c.ended);
+    EXPECT_EQ(board.fake.printer.abandoned, c.abandoned);
+    EXPECT_TRUE(board.fake.keys.empty());
   }
 }
 

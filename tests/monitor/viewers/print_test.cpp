@@ -50,12 +50,15 @@ TEST(PRINTFIL, ReportsTheFailingStep) {
     bool fileExists;
     std::optional<std::size_t> failAfter;
     int failError;
+    int endError;
     int status;
     std::size_t printed;
+    int ended;  // printouts ended; the others are given up
   } cases[] = {
-      {"file missing", false, std::nullopt, 28, 2, 0},
-      {"out of paper in the second block", true, 300, 28, 28, 256},
-      {"write fault at once", true, 0, 29, 29, 0},
+      {"file missing", false, std::nullopt, 28, 0, 2, 0, 0},
+      {"out of paper in the second block", true, 300, 28, 0, 28, 256, 0},
+      {"write fault at once", true, 0, 29, 0, 29, 0, 0},
+      {"job refused at its end", true, std::nullopt, 28, 29, 29, 600, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,8 +66,11 @@ TEST(PRINTFIL, ReportsTheFailingStep) {
     if (c.fileExists) fake.writeFile("FILE.TXT", std::string(600, 'x'));
     fake.printer.failAfter = c.failAfter;
     fake.printer.failError = c.failError;
+    fake.printer.endError = c.endError;
     EXPECT_EQ(PRINTFIL(fake.platform(), "FILE.TXT"), c.status);
     EXPECT_EQ(fake.printer.output.size(), c.printed);
+    EXPECT_EQ(fake.printer.jobs, c.ended);
+    EXPECT_EQ(fake.printer.abandoned, 1 - c.ended);
   }
 }
 
@@ -105,6 +111,7 @@ TEST(PrintNodeFile, CallerLogReachesThePrinterByteForByte) {
     blocks.push_back(64);
     EXPECT_EQ(board.fake.printer.writeSizes, blocks);
     EXPECT_EQ(board.fake.printer.jobs, 1);
+    EXPECT_EQ(board.fake.printer.jobNames, std::vector<std::string>{"Bellwort Node 1 Callers Log"});
     EXPECT_EQ(board.fake.commands.lines,
               (std::vector<std::string>{"COPY C:\\PCB\\CALLER1 $$$$.$$$ > nul"}));
     EXPECT_EQ(board.values.selectedNode, "1");
@@ -121,6 +128,7 @@ TEST(PrintNodeFile, ChatFile) {
     EXPECT_TRUE(TextAt(video, 3, 2, "Node #1 Chat File Has Been Printed", 11));
   });
   EXPECT_EQ(board.fake.printer.output, chat);
+  EXPECT_EQ(board.fake.printer.jobNames, std::vector<std::string>{"Bellwort Node 1 Chat"});
   EXPECT_EQ(board.fake.commands.lines,
             (std::vector<std::string>{"COPY C:\\PCB\\GEN\\1.cht $$$$.$$$ > nul"}));
 }
@@ -143,15 +151,32 @@ TEST(PrintNodeFile, PrinterNotReadyMakesNoCopy) {
   }
 }
 
+// Paper running out part way, and a spooler refusing the whole job when it ends.
 TEST(PrintNodeFile, SendingFailsWithTheErrorNumber) {
-  ViewerBoard board;
-  board.writeLog(1, LogOf(1, 20));
-  board.fake.printer.failAfter = 700;
-  RunPrint(board, Kind::kLog, [&](ViewerBoard& b) {
-    EXPECT_TRUE(TextAt(b.fake.video(), 3, 2,
-                       "Printer Is Either Out Of Paper Or Is Offline.  Error #28", 11));
-  });
-  EXPECT_EQ(board.fake.printer.output, LogOf(1, 20).substr(0, 512));
+  const struct {
+    const char* what;
+    std::optional<std::size_t> failAfter;
+    int endError;
+    const char* message;
+    std::size_t printed;
+  } cases[] = {
+      {"out of paper", 700, 0, "Printer Is Either Out Of Paper Or Is Offline.  Error #28", 512},
+      {"refused at its end",
+       {},
+       29,
+       "Printer Is Either Out Of Paper Or Is Offline.  Error #29",
+       1280},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewerBoard board;
+    board.writeLog(1, LogOf(1, 20));
+    board.fake.printer.failAfter = c.failAfter;
+    board.fake.printer.endError = c.endError;
+    RunPrint(board, Kind::kLog,
+             [&](ViewerBoard& b) { EXPECT_TRUE(TextAt(b.fake.video(), 3, 2, c.message, 11)); });
+    EXPECT_EQ(board.fake.printer.output, LogOf(1, 20).substr(0, c.printed));
+  }
 }
 
 TEST(PrintNodeFile, PathWithABlankIsCopiedWithoutTheCommandLine) {
