@@ -2,6 +2,7 @@
 
 #include "platform/known_settings.h"
 #include "platform/linux_clock.h"
+#include "platform/linux_services.h"
 
 namespace bellwort {
 
@@ -37,14 +38,6 @@ class NoSpeaker : public Speaker {
   void bell() override {}
 };
 
-class NoPrinter : public Printer {
- public:
-  // I/O error, not selected: the BIOS answer for a port without a printer.
-  std::uint8_t status() override { return 0x08; }
-  int write(std::span<const std::uint8_t>) override { return 21; }  // not ready
-  void endJob() override {}
-};
-
 // A service starts no programs.
 class NoCommandProcessor : public CommandProcessor {
  public:
@@ -57,7 +50,7 @@ class RealHeadlessPlatform : public HeadlessPlatform {
   RealHeadlessPlatform()
       : keyboard_(clock_),
         paths_(DosPaths::fromEnvironment()),
-        platform_(Services{display_, keyboard_, clock_, speaker_, printer_, commands_, paths_}) {}
+        platform_(Services{display_, keyboard_, clock_, speaker_, *printer_, commands_, paths_}) {}
   Platform& platform() override { return platform_; }
 
  private:
@@ -65,7 +58,7 @@ class RealHeadlessPlatform : public HeadlessPlatform {
   NoDisplay display_;
   NoKeyboard keyboard_;
   NoSpeaker speaker_;
-  NoPrinter printer_;
+  std::unique_ptr<Printer> printer_ = MakeNoPrinter();
   NoCommandProcessor commands_;
   DosPaths paths_;
   Platform platform_;

@@ -109,7 +109,11 @@ TEST(CupsPrinter, ASilentSchedulerIsNotReadyWithinSeconds) {
   printer->abandonJob();
   EXPECT_LT(SecondsSince(start), 10.0);
 
+  // Running on, the scheduler first works off what reached it meanwhile.
   cups.thaw();
+  start = Clock::now();
+  while (printer->status() != 0x90 && SecondsSince(start) < 10.0) {
+  }
   EXPECT_EQ(printer->status(), 0x90);
 }
 
@@ -120,10 +124,13 @@ TEST(CupsPrinter, AJobRefusedAtItsEndIsReportedAndCancelled) {
   auto printer = MakePrinter("cups:q");
   ASSERT_EQ(printer->status(), 0x90);
   printer->beginJob("Bellwort Node 1 Callers Log");
-  for (int block = 0; block < 40; ++block) {
-    if (Send(*printer, std::string(256, 'x')) != 0) break;
+  // The scheduler may refuse the job while its bytes go out or when they are done.
+  int result = 0;
+  for (int block = 0; block < 40 && result == 0; ++block) {
+    result = Send(*printer, std::string(256, 'x'));
   }
-  EXPECT_NE(printer->endJob(), 0);
+  if (result == 0) result = printer->endJob();
+  EXPECT_NE(result, 0);
   EXPECT_EQ(cups.unfinishedJobs(), 0);
   EXPECT_TRUE(cups.printed().empty());
 }
