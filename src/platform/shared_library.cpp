@@ -5,7 +5,9 @@
 namespace bellwort {
 
 SharedLibrary::SharedLibrary(const char* soname) {
-  handle_ = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+  // Never unmapped, even after the close: a library's own state (libcups keeps some for the
+  // whole process) stays valid until the program ends.
+  handle_ = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (handle_ == nullptr) {
     const char* why = ::dlerror();
     error_ = why != nullptr ? why : std::string(soname) + ": cannot be loaded";
