@@ -225,7 +225,7 @@ class AlsaSpeaker : public Speaker {
 };
 
 std::string CheckedMode(std::string_view setting) {
-  const std::string mode(setting.empty() ? "auto" : setting);
+  std::string mode(setting.empty() ? "auto" : setting);
   if (mode.rfind("file:", 0) == 0 && mode.size() > 5) return mode;
   if (mode != "auto" && mode != "off" && mode != "bell" && mode != "console" && mode != "pcspkr" &&
       mode != "alsa") {
