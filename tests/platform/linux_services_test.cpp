@@ -1,6 +1,7 @@
 // The real Linux speaker, printer and command processor, exercised on this machine.
 #include "platform/linux_services.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -111,12 +112,82 @@ TEST(Printer, MissingDeviceIsNotReady) {
   EXPECT_EQ(printer->write({&byte, 1}), 21);
 }
 
-TEST(Printer, UnwritableFileReportsAFault) {
+// A file printer is ready only when its file opens for appending; one that does not is not
+// ready, and its first byte is refused as a printer's that is off. A FIFO with no reader is
+// one of these, found at once (ENXIO) instead of waiting for a reader.
+TEST(Printer, AFileThatCannotBeOpenedForAppendingIsNotReady) {
   FakePlatform fake;
   std::filesystem::create_directory(fake.root() / "dir");
-  auto printer = MakePrinter("file:" + (fake.root() / "dir").string());
+  ASSERT_EQ(::mkfifo((fake.root() / "fifo").c_str(), 0600), 0);
+  const struct {
+    const char* what;
+    std::string path;
+  } cases[] = {
+      {"missing directory", (fake.root() / "gone" / "printout").string()},
+      {"a directory", (fake.root() / "dir").string()},
+      {"FIFO without a reader", (fake.root() / "fifo").string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::alarm(10);  // a FIFO that waits for its reader ends the test instead of hanging it
+    auto printer = MakePrinter("file:" + c.path);
+    EXPECT_EQ(printer->status(), 0x08);
+    const std::uint8_t byte = 'x';
+    printer->beginJob("Bellwort Security Levels");
+    EXPECT_EQ(printer->write({&byte, 1}), 21);
+    printer->abandonJob();
+    ::alarm(0);
+  }
+}
+
+// A file that opens but refuses the first bytes (a full disk; /dev/full stands in) is ready
+// by its status and fails the printout at its first line, as paper out.
+TEST(Printer, AFileRefusingItsFirstBytesFailsAsPaperOut) {
+  auto printer = MakePrinter("file:/dev/full");
+  EXPECT_EQ(printer->status(), 0x90);
   const std::uint8_t byte = 'x';
-  EXPECT_NE(printer->write({&byte, 1}), 0);
+  EXPECT_EQ(printer->write({&byte, 1}), 28);
+  printer->abandonJob();
+}
+
+TEST(Printer, AFifoWithAReaderGetsThePrintout) {
+  FakePlatform fake;
+  const auto fifo = fake.root() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  auto printer = MakePrinter("file:" + fifo.string());
+  EXPECT_EQ(printer->status(), 0x90);
+  const std::string text = "line\r\n";
+  EXPECT_EQ(printer->write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}), 0);
+  EXPECT_EQ(printer->endJob(), 0);
+  char got[16] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), static_cast<ssize_t>(text.size()));
+  EXPECT_EQ(std::string(got), text);
+  ::close(reader);
+}
+
+// A device path names a character device; a regular file or a directory there is refused at
+// start, with the file: setting that would append to it, and the file is left as it was. A
+// device that is not there yet (a USB printer not plugged in) is taken and not ready.
+TEST(Printer, ADevicePathThatIsNoDeviceIsRefusedPointingToFile) {
+  FakePlatform fake;
+  const auto file = fake.writeFile("printout", "old printout\n");
+  std::filesystem::create_directory(fake.root() / "dir");
+  for (const std::filesystem::path& path : {file, fake.root() / "dir"}) {
+    SCOPED_TRACE(path.string());
+    try {
+      MakePrinter(path.string());
+      ADD_FAILURE() << "taken as a device";
+    } catch (const std::invalid_argument& refused) {
+      EXPECT_NE(std::string(refused.what()).find("BELLWORT_PRINTER=file:" + path.string()),
+                std::string::npos)
+          << refused.what();
+    }
+  }
+  EXPECT_EQ(Slurp(file), "old printout\n");
+  EXPECT_NE(MakePrinter((fake.root() / "lp9").string())->status(), 0x90);
+  EXPECT_EQ(MakePrinter("/dev/full")->status(), 0x90);
 }
 
 // A device that refuses bytes for want of space is out of paper, as the lp driver reports

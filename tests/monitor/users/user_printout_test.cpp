@@ -216,6 +216,25 @@ TEST(UserPrintoutLines, FieldsAsThePaperShowsThem) {
   }
 }
 
+// Screen and paper agree on a zero byte inside a field: it ends the field on both, so the
+// bytes after it (still in the record) are neither shown nor printed.
+TEST(UserPrintout, AZeroByteEndsAFieldOnTheScreenAndOnPaperAlike) {
+  Board board(10);
+  std::string users = board.fake.readFile("PCB/MAIN/USERS");
+  Put(users, 4 * 400 + 25, Padded(std::string("AB\0CD", 5), 24));  // record 5's City
+  board.fake.writeFile("PCB/MAIN/USERS", users);
+  board.press(keys::F(4));
+  board.check([&] {
+    EXPECT_TRUE(TextAt(board.video(), 5, 5, "City           : AB", 11))
+        << ScreenDump(board.video());
+    EXPECT_TRUE(TextAt(board.video(), 5, 24, std::string(21, ' '), 1));
+  });
+  board.press(keys::Escape);
+  board.f10("USER 5");
+  EXPECT_NE(board.fake.printer.output.find("City             :AB\r\n"), std::string::npos);
+  EXPECT_EQ(board.fake.printer.output.find("CD"), std::string::npos);
+}
+
 TEST(RecordLineText, OneLeadingBlankWhenNotNegative) {
   EXPECT_EQ(RecordLineText(5, 120), "Record  5 of 120");
   EXPECT_EQ(RecordLineText(-7, 0), "Record -7 of 0");
