@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace bellwort {
 namespace {
@@ -22,32 +23,43 @@ std::string Words(const std::string& text) {
   return words;
 }
 
-TEST(EnvironmentHelp, NamesEverySettingWithItsChoicesAndDefault) {
-  const std::string help = EnvironmentHelp();
-  const char* const expected[] = {"BELLWORT_DRIVE_X=DIR",
-                                  "BELLWORT_SOUND=MODE",
-                                  "auto (default: the pcspkr device",
-                                  "pcspkr, console, alsa, bell, off, or file:PATH",
-                                  "\"Hz ticks\"",
-                                  "BELLWORT_PRINTER=DEST",
-                                  "auto (default: /dev/lp0, else /dev/usb/lp0, else the",
-                                  "cups:QUEUE, cups: for the default queue, or file:PATH",
-                                  "BELLWORT_COMSPEC=CMD",
-                                  "(default \"/bin/sh -c\")",
-                                  "BELLWORT_ESC_MS=N",
-                                  "0 to 10000",
-                                  "(default 50)",
-                                  "SHELL the interactive shell",
-                                  "overrides the drive's line in BELLWORT.DRV",
-                                  "(one \"X: /host/dir\" a line, # starts a comment)",
-                                  "(default /bin/sh)"};
-  const std::string words = Words(help);
-  for (const char* text : expected) EXPECT_NE(words.find(text), std::string::npos) << text;
-  for (const KnownSetting& setting : KnownSettings()) {
-    EXPECT_NE(help.find("\n  " + std::string(setting.synopsis)), std::string::npos)
-        << setting.synopsis;
-    EXPECT_NE(words.find(Words(std::string(setting.help))), std::string::npos) << setting.help;
+// The help's lines after its heading.
+std::vector<std::string> SettingLines(const std::string& help) {
+  std::vector<std::string> lines;
+  std::size_t start = help.find('\n') + 1;
+  while (start < help.size()) {
+    const std::size_t end = help.find('\n', start);
+    lines.push_back(help.substr(start, end - start));
+    start = end + 1;
   }
+  return lines;
+}
+
+TEST(EnvironmentHelp, EverySettingOfTheTableInOrderWithItsWholeTextFromColumn25) {
+  constexpr std::size_t kText = 24;
+  const std::vector<std::string> lines = SettingLines(EnvironmentHelp());
+  std::size_t line = 0;
+  for (const KnownSetting& setting : KnownSettings()) {
+    SCOPED_TRACE(setting.synopsis);
+    ASSERT_LT(line, lines.size());
+    // The synopsis from column 3; its text beside it, or from the next line when it is too long.
+    const std::string head = "  " + std::string(setting.synopsis);
+    ASSERT_TRUE(lines[line].starts_with(head)) << lines[line];
+    std::size_t textFrom = head.size();
+    if (lines[line].size() == head.size()) {
+      ++line;
+      textFrom = 0;
+      ASSERT_LT(line, lines.size());
+    }
+    ASSERT_GT(lines[line].size(), kText) << lines[line];
+    EXPECT_EQ(lines[line].find_first_not_of(' ', textFrom), kText) << lines[line];
+    std::string text = lines[line].substr(kText);
+    for (++line; line < lines.size() && lines[line].starts_with(std::string(kText, ' ')); ++line) {
+      text += ' ' + lines[line].substr(kText);
+    }
+    EXPECT_EQ(Words(text), Words(std::string(setting.help)));
+  }
+  EXPECT_EQ(line, lines.size()) << "lines after the last setting";
 }
 
 TEST(EnvironmentHelp, EveryLineFitsAn80ColumnTerminalAndTextStartsInColumn25) {
