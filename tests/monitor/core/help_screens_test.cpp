@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "monitor/core/help_text.h"
 #include "monitor/core/key_commands.h"
 #include "testkit/fake_platform.h"
 #include "testkit/screen_assert.h"
+#include "toolkit/screen.h"
 
 namespace bellwort {
 namespace {
@@ -43,6 +48,50 @@ void ExpectFrame(const VideoMemory& video, int bottom) {
   EXPECT_TRUE(testing::BlankFrom(video, bottom + 1, 1)) << testing::ScreenDump(video);
 }
 
+// Inside the frame from row 2 to bottom - 1: each placed text in the body colour at its cell,
+// every other cell a blank in the clearing colour.
+void ExpectInside(const VideoMemory& video, int bottom, const std::vector<Placed>& texts) {
+  std::vector<std::string> rows(static_cast<std::size_t>(bottom), std::string(78, ' '));
+  for (const Placed& p : texts) {
+    EXPECT_TRUE(TextAt(video, p.row, p.column, p.text, attr::kBody))
+        << "row " << p.row << " column " << p.column << "\n"
+        << testing::ScreenDump(video);
+    rows[static_cast<std::size_t>(p.row)].replace(static_cast<std::size_t>(p.column - 2),
+                                                  p.text.size(), std::string(p.text.size(), '*'));
+  }
+  for (int row = 2; row < bottom; ++row) {
+    const std::string& covered = rows[static_cast<std::size_t>(row)];
+    for (std::size_t at = 0; at < covered.size(); ++at) {
+      if (covered[at] != ' ') continue;
+      const int column = static_cast<int>(at) + 2;
+      EXPECT_TRUE(TextAt(video, row, column, " ", attr::kClear))
+          << "row " << row << " column " << column;
+    }
+  }
+}
+
+// The texts of an extended help page, one a row from its first row down.
+template <std::size_t n>
+std::vector<Placed> PageTexts(const std::array<std::string_view, n>& lines) {
+  std::vector<Placed> texts;
+  texts.reserve(n);
+  int row = kExtendedHelpFirstRow;
+  for (const std::string_view line : lines) {
+    texts.push_back({row++, kExtendedHelpColumn, std::string(line), attr::kBody});
+  }
+  return texts;
+}
+
+// The key a help line names: the text before its " - ", with runs of blanks as one.
+std::string KeyName(std::string_view line) {
+  std::string name;
+  for (const char c : line.substr(0, line.find(" - "))) {
+    if (c != ' ' || (!name.empty() && name.back() != ' ')) name.push_back(c);
+  }
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
 TEST(HelpScreen, DrawsTheKeyListAndTakesOneKey) {
   FakePlatform fake;
   bool checked = false;
@@ -52,33 +101,13 @@ TEST(HelpScreen, DrawsTheKeyListAndTakesOneKey) {
     ExpectPlaced(video, {
                             {1, 32, "[ Help Screen ]", 78},
                             {16, 25, "[ Press Any Key To Continue ]", 78},
-                            {3, 5, "F1    - Displays Help Screen", 11},
-                            {3, 45, "CTRL F1  - Display Any Users Stats", 11},
-                            {4, 5, "F2    - Displays Callers Log", 11},
-                            {4, 45, "CTRL F2  - Load KEYLOOM ", 11},
-                            {5, 5, "F3    - Displays Node Chat Files", 11},
-                            {5, 45, "CTRL F3  - Load SETWELL ", 11},
-                            {6, 5, "F4    - Toggles The Alert Switch", 11},
-                            {6, 45, "CTRL F4  - Pack The Message Bases", 11},
-                            {7, 5, "F5    - Displays Security Levels", 11},
-                            {7, 45, "CTRL F5  - Pack The Users Base", 11},
-                            {8, 5, "F6    - Displays Caller Search List", 11},
-                            {8, 45, "CTRL F6  - Run PCBSTATS", 11},
-                            {9, 5, "F7    - Dos Shell", 11},
-                            {9, 45, "CTRL F7  - Reset Caller Number", 11},
-                            {10, 5, "F8    - Sysop Definable Keys", 11},
-                            {10, 45, "CTRL F8  - Run PCBFILER", 11},
-                            {11, 5, "F9    - Search For Caller", 11},
-                            {11, 45, "CTRL F9  - RUN PCBSM", 11},
-                            {12, 5, "F10   - Displays User Stats", 11},
-                            {12, 45, "CTRL F10 - RUN PCBSETUP", 11},
-                            {13, 5, "ESC   - Exits To Dos", 11},
-                            {13, 45, "ALT F1   - EXTENDED HELP", 11},
-                            {14, 5, "ENTER - View Nodes Screen", 11},
                         });
-    // Nothing else inside the box: row 14's right half and row 15 stay blank.
-    EXPECT_TRUE(TextAt(video, 14, 30, std::string(50, ' '), 1));
-    EXPECT_TRUE(TextAt(video, 15, 2, std::string(78, ' '), 1));
+    std::vector<Placed> texts;
+    texts.reserve(kHelpScreenLines.size());
+    for (const HelpLine& line : kHelpScreenLines) {
+      texts.push_back({line.row, line.column, std::string(line.text), attr::kBody});
+    }
+    ExpectInside(video, 16, texts);
     checked = true;
   }});
   fake.keys.push(keys::F(3));
@@ -88,43 +117,21 @@ TEST(HelpScreen, DrawsTheKeyListAndTakesOneKey) {
   EXPECT_EQ(fake.keys.remaining(), 1u);  // any key, even an extended one, ends it
 }
 
-const std::vector<Placed>& ExtendedPage1() {
-  static const std::vector<Placed> cells{
-      {1, 23, "[ Extended Help v4.0 Page 1 of 2 ]", 78},
-      {23, 16, "[ Press ESC To Continue Or Any Key For Page 2 ]", 78},
-      {3, 3, "F1  - Displays Help Screen.  Will Display A Listing Of Usable Keys", 11},
-      {4, 3, "F2  - Displays Callers Log.  Displays And Searches Your Callers Logs", 11},
-      {5, 3, "F3  - Displays Node Chat Files.  Displays And Searches Your Node Chat Files", 11},
-      {6, 3, "F4  - Toggles The Alert Switch.  Turns The Bellwort Caller Alerting ON / OFF", 11},
-      {7, 3, "F5  - Displays Security Levels.  List And Or Print Security Levels", 11},
-      {8, 3, "F6  - Displays Caller Search List.  Lists Your Caller Search Database", 11},
-      {9, 3, "F7  - Dos Shell.  Shell To Dos", 11},
-      {10, 3, "F8  - Sysop Definable Keys.  Allows You To Have A Definable Menu", 11},
-      {11, 3, "F9  - Search For Caller.  Watch For A Caller To Come On", 11},
-      {12, 3, "F10 - Displays User Stats.  Displays A Callers Users Stats", 11},
-      {13, 3, "ESC - Exits To Dos.  Quit Bellwort", 11},
-      {14, 3, "ENTER - View Nodes Screen.  Loads Up A Network Monitor ( QNM )", 11},
-      {15, 3, "CTRL F1 - Display Any Users Stats.  Enter A Name And Display Their User Stats", 11},
-      {16, 3, "CTRL F2 - Load KEYLOOM. Loads The MenuDefinable Utility", 11},
-      {17, 3, "CTRL F3 - Load SETWELL. Loads The Bellwort Configuration Program ", 11},
-      {18, 3, "CTRL F4 - Pack The Message Bases.  Packs Your Message Bases With Parameters", 11},
-      {19, 3, "CTRL F5 - Pack The Users Base.  Packs Your User Base With Paramaters ", 11},
-      {20, 3, "CTRL F6 - Run PCBSTATS.  Change Your Statistics Node Or System Stats", 11},
-      {21, 3, "CTRL F7 - Reset Caller Number.  Allows You To Change Your Caller Number", 11},
-      {22, 3, "CTRL F8 - Run PCBFILER.  Shells And Runs The PCBfiler Program", 11},
-  };
-  return cells;
-}
-
-const std::vector<Placed>& ExtendedPage2() {
-  static const std::vector<Placed> cells{
-      {1, 23, "[ Extended Help v4.0 Page 2 of 2 ]", 78},
-      {7, 15, "[ Press PageUp For Page 1 Or Any Key To Continue ]", 78},
-      {3, 3, "CTRL F9  - RUN PCBSM.  Shells And Runs The PCBsm Program", 11},
-      {4, 3, "CTRL F10 - RUN PCBSETUP.  Shells and Runs The PCBsm Program", 11},
-      {5, 3, "ALT F1   - EXTENDED HELP.  Displays These Screens", 11},
-  };
-  return cells;
+// The help screen names the keys the node monitor takes; the extended help explains each.
+TEST(HelpScreen, EveryKeyItNamesTheExtendedHelpExplainsOnce) {
+  std::vector<std::string> explained;
+  explained.reserve(kExtendedHelpPage1.size() + kExtendedHelpPage2.size());
+  for (const std::string_view line : kExtendedHelpPage1) explained.push_back(KeyName(line));
+  for (const std::string_view line : kExtendedHelpPage2) explained.push_back(KeyName(line));
+  std::vector<std::string> named;
+  named.reserve(kHelpScreenLines.size());
+  for (const HelpLine& line : kHelpScreenLines) named.push_back(KeyName(line.text));
+  std::sort(explained.begin(), explained.end());
+  std::sort(named.begin(), named.end());
+  EXPECT_EQ(named, explained);
+  EXPECT_EQ(std::adjacent_find(named.begin(), named.end()), named.end()) << "a key named twice";
+  // One line for each result the node monitor ends with.
+  EXPECT_EQ(named.size(), 23u);
 }
 
 TEST(ExtendedHelp, PagesCellForCell) {
@@ -132,15 +139,18 @@ TEST(ExtendedHelp, PagesCellForCell) {
   int pagesChecked = 0;
   fake.keys.push(Action{[&] {
     ExpectFrame(fake.video(), 23);
-    ExpectPlaced(fake.video(), ExtendedPage1());
+    ExpectPlaced(fake.video(), {{1, 23, "[ Extended Help v4.0 Page 1 of 2 ]", 78},
+                                {23, 16, "[ Press ESC To Continue Or Any Key For Page 2 ]", 78}});
+    ExpectInside(fake.video(), 23, PageTexts(kExtendedHelpPage1));
     ++pagesChecked;
   }});
   fake.keys.push(Key::Char(' '));
   fake.keys.push(Action{[&] {
     // Page 2 is drawn on a cleared screen: nothing of page 1 is left below its box.
     ExpectFrame(fake.video(), 7);
-    ExpectPlaced(fake.video(), ExtendedPage2());
-    EXPECT_TRUE(TextAt(fake.video(), 6, 2, std::string(78, ' '), 1));
+    ExpectPlaced(fake.video(), {{1, 23, "[ Extended Help v4.0 Page 2 of 2 ]", 78},
+                                {7, 15, "[ Press PageUp For Page 1 Or Any Key To Continue ]", 78}});
+    ExpectInside(fake.video(), 7, PageTexts(kExtendedHelpPage2));
     ++pagesChecked;
   }});
   fake.keys.push(Key::Char(' '));
