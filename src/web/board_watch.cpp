@@ -21,7 +21,8 @@ std::string DosErrorText(int dosError) {
     case dos_error::kTooManyOpenFiles: return "too many open files";
     case dos_error::kAccessDenied: return "access denied";
     case dos_error::kInvalidHandle: return "invalid handle";
-    case dos_error::kInvalidDrive: return "drive not mapped (set BELLWORT_DRIVE_X)";
+    case dos_error::kInvalidDrive:
+      return "its drive is not mapped (BELLWORT.DRV, BELLWORT_DRIVE_X)";
     case dos_error::kReadFault: return "read fault";
     default: return "DOS error " + std::to_string(dosError);
   }

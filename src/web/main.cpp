@@ -17,6 +17,7 @@
 #include "platform/escaped_text.h"
 #include "platform/headless_platform.h"
 #include "toolkit/failure.h"
+#include "toolkit/program_info.h"
 #include "web/access_token.h"
 #include "web/board_watch.h"
 #include "web/event_log.h"
@@ -69,13 +70,12 @@ int Serve(const bellwort::WebOptions& options) {
                              config.line(bellwort::config_line::kCallerSearchList));
   if (const int error = board.open(); error != 0) {
     const auto path = platform.paths().resolve(board.nodeStatusFile());
-    return Fail("cannot open the node status file " + board.nodeStatusFile() +
-                    (path.error == 0 ? " (" + path.native + ")" : std::string()) + ": DOS error " +
-                    std::to_string(error - 256) +
-                    (path.error == 15 ? " (its drive is not mapped: set BELLWORT_DRIVE_" +
-                                            board.nodeStatusFile().substr(0, 1) + ")"
-                                      : std::string()),
-                1);
+    std::string message = "cannot open the node status file " + board.shownFileName() +
+                          (path.error == 0 ? " (" + path.native + ")" : std::string()) +
+                          ": DOS error " + std::to_string(error - 256);
+    // Each drive that stopped the name, with the way to map it.
+    for (const std::string& advice : platform.paths().mappingAdvice()) message += "; " + advice;
+    return Fail(message, 1);
   }
   for (const std::string& event : board.read(std::time(nullptr)).events) LogEvent(event);
 
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed.options.version) {
-    std::puts("bellwort-web 4.0 (Bellwort)");
+    std::printf("bellwort-web v4.0 (Bellwort %s)\n", bellwort::SuiteVersion());
     return 0;
   }
   if (!parsed.error.empty()) {

@@ -55,16 +55,18 @@ const char* const kWebHelp =
     "  --help                 this text\n"
     "  --version              the version\n"
     "\n"
-    "Environment:\n"
-    "  BELLWORT_DRIVE_X=DIR   DOS drive X: is the host directory DIR (one per drive\n"
-    "                         letter); names in BELLWORT.CFG like\n"
-    "                         C:\\PCB\\MAIN\\USERNET.DAT are found there, each part\n"
-    "                         matched without regard to case\n"
+    "Drive mappings, as for the other programs:\n"
+    "  BELLWORT.DRV           in the Bellwort directory: one \"X: /host/dir\" a line\n"
+    "                         (# starts a comment) maps DOS drive X:, so names in\n"
+    "                         BELLWORT.CFG like C:\\PCB\\MAIN\\USERNET.DAT are found\n"
+    "                         there, each part matched without regard to case\n"
+    "  BELLWORT_DRIVE_X=DIR   in the environment: drive X: is DIR, over the line\n"
+    "                         of BELLWORT.DRV\n"
     "\n"
-    "Exit status: 0 when stopped by SIGINT or SIGTERM; 1 when BELLWORT.CFG or the\n"
-    "node status file cannot be read at the start, or the address cannot be listened\n"
-    "on; 2 for a wrong command line, a refused token file or a BELLWORT_ setting\n"
-    "that no program knows.\n";
+    "Exit status: 0 when stopped by SIGINT or SIGTERM; 1 when BELLWORT.CFG,\n"
+    "BELLWORT.DRV or the node status file cannot be read at the start, or the\n"
+    "address cannot be listened on; 2 for a wrong command line, a refused token file\n"
+    "or a BELLWORT_ setting that no program knows.\n";
 
 bool ListenAddress::loopback() const {
   if (address.ss_family == AF_INET) {

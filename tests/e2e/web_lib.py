@@ -73,12 +73,15 @@ class Board:
 class Server:
     """bellwort-web started in the board's Bellwort directory; its log is kept in a file."""
 
-    def __init__(self, board, *arguments, listen="127.0.0.1:0", env=None):
+    def __init__(self, board, *arguments, listen="127.0.0.1:0", env=None, drive_map_only=False):
         self.log_path = os.path.join(board.root, "web-%d.log" % time.monotonic_ns())
         self.log = open(self.log_path, "w+b")
-        environment = {"PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8",
-                       "BELLWORT_DRIVE_C": board.board}
+        environment = {"PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8"}
+        if not drive_map_only:
+            environment["BELLWORT_DRIVE_C"] = board.board
         environment.update(env or {})
+        if drive_map_only:
+            environment.pop("BELLWORT_DRIVE_C", None)
         self.process = subprocess.Popen([PROGRAM, "--listen", listen, *arguments],
                                         cwd=board.home, env=environment,
                                         stdout=subprocess.DEVNULL, stderr=self.log)

@@ -42,8 +42,17 @@ def refused_at_start(board):
     expect(environment.ended() == 2 and "BELLWORT_DRIVES_C" in environment.log_text(),
            "a misspelt setting was taken: " + environment.log_text())
     unmapped = Server(board, env={"BELLWORT_DRIVE_C": board.root + "/nowhere"})
-    expect(unmapped.ended() == 1 and "cannot open the node status file C:\\PCB\\MAIN\\USERNET.DAT"
-           in unmapped.log_text(), "a missing board said: " + unmapped.log_text())
+    log = unmapped.log_text() if unmapped.ended() == 1 else "(it did not end with 1)"
+    expect("cannot open the node status file C:\\PCB\\MAIN\\USERNET.DAT" in log and
+           "which is not a directory (check BELLWORT_DRIVE_C)" in log,
+           "a missing board said: " + log)
+    # The drive mapping kept in BELLWORT.DRV beside BELLWORT.CFG is read as by the others.
+    mapping = os.path.join(board.home, "BELLWORT.DRV")
+    with open(mapping, "w") as file:
+        file.write("# the board\nC: %s\n" % board.board)
+    kept = Server(board, drive_map_only=True).started()
+    kept.stop()
+    os.remove(mapping)
 
 
 def headers_and_routes(server):
