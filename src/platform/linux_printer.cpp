@@ -20,6 +20,7 @@
 #include "platform/linux_services.h"
 #include "platform/posix_io.h"
 #include "platform/printer_status.h"
+#include "platform/unique_fd.h"
 
 namespace bellwort {
 
@@ -56,13 +57,11 @@ class DescriptorPrinter : public Printer {
   // False when the close reports that written bytes were lost (a file on a full disk or a
   // network file system that failed).
   bool closeDescriptor() {
-    if (fd_ < 0) return true;
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result == 0 || errno == EINTR;
+    const int error = fd_.close();
+    return error == 0 || error == EINTR;
   }
   const std::string path_;
-  int fd_ = -1;
+  UniqueFd fd_;
 };
 
 // Appends each printout to a file. The file is opened when its status is asked, so that a
@@ -75,19 +74,19 @@ class FilePrinter : public DescriptorPrinter {
   std::uint8_t status() override { return openForAppending() ? kReady : kNoPrinter; }
   int write(std::span<const std::uint8_t> bytes) override {
     if (!openForAppending()) return kNotReady;
-    const Transfer sent = WriteFully(fd_, bytes.data(), bytes.size());
+    const Transfer sent = WriteFully(fd_.get(), bytes.data(), bytes.size());
     if (sent.done < bytes.size()) return sent.error == ENOSPC ? kOutOfPaper : kWriteFault;
     return 0;
   }
 
  private:
   bool openForAppending() {
-    if (fd_ >= 0) return true;
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd_ < 0) return false;
+    if (fd_) return true;
+    fd_.reset(::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644));
+    if (!fd_) return false;
     // Once open, a FIFO whose reader is slow makes the writes wait as a printer would.
-    const int flags = ::fcntl(fd_, F_GETFL);
-    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    const int flags = ::fcntl(fd_.get(), F_GETFL);
+    if (flags >= 0) ::fcntl(fd_.get(), F_SETFL, flags & ~O_NONBLOCK);
     return true;
   }
 };
@@ -97,7 +96,10 @@ class DevicePrinter : public DescriptorPrinter {
  public:
   using DescriptorPrinter::DescriptorPrinter;
   std::uint8_t status() override {
-    const int fd = fd_ >= 0 ? fd_ : ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    // Between printouts the status is asked through a descriptor of its own.
+    UniqueFd probe;
+    if (!fd_) probe.reset(::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    const int fd = fd_ ? fd_.get() : probe.get();
     if (fd < 0) return kNoPrinter;
     int raw = 0;
     std::uint8_t result = kNoPrinter;
@@ -110,18 +112,17 @@ class DevicePrinter : public DescriptorPrinter {
       // as ready.
       result = kReady;
     }
-    if (fd != fd_) ::close(fd);
     return result;
   }
   int write(std::span<const std::uint8_t> bytes) override {
-    if (fd_ < 0) {
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
-      if (fd_ < 0) return failure(errno);
+    if (!fd_) {
+      fd_.reset(::open(path_.c_str(), O_WRONLY | O_CLOEXEC));
+      if (!fd_) return failure(errno);
       // Without it the lp driver waits for a printer out of paper or switched off for as
       // long as it takes, and the program with it; with it the write fails and says why.
-      ::ioctl(fd_, LPABORT, 1);
+      ::ioctl(fd_.get(), LPABORT, 1);
     }
-    const Transfer sent = WriteFully(fd_, bytes.data(), bytes.size());
+    const Transfer sent = WriteFully(fd_.get(), bytes.data(), bytes.size());
     if (sent.done < bytes.size()) return failure(sent.error);
     return 0;
   }
@@ -139,10 +140,7 @@ class DevicePrinter : public DescriptorPrinter {
 bool OpensForWriting(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISCHR(info.st_mode)) return false;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
+  return UniqueFd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)).valid();
 }
 
 // The auto choice is made at the first use, so a program that never prints never asks CUPS
