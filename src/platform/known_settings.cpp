@@ -32,6 +32,23 @@ constexpr std::array kSettings{
     KnownSetting{"BELLWORT_ESC_MS", false, "BELLWORT_ESC_MS=N",
                  "how long a lone ESC waits for the rest of a key, 0 to 10000 milliseconds "
                  "(default 50)"},
+    KnownSetting{"BELLWORT_ALERT_COMMAND", false, "BELLWORT_ALERT_COMMAND=PROGRAM",
+                 "bellwort runs PROGRAM (a path, or a name found on PATH; never through a shell) "
+                 "on each alert, when its tones sound, with the arguments KIND NODE NAME CITY: "
+                 "page (a caller pages the sysop), caller (a watched caller is on a node) or lost "
+                 "(the node status file can no longer be reached and the monitor ends; NODE, NAME "
+                 "and CITY are empty). NAME and CITY are the node line's texts in UTF-8. It runs "
+                 "in the background with input from /dev/null and its output appended to "
+                 "$XDG_STATE_HOME/bellwort/alert-command.log (else "
+                 "~/.local/state/bellwort/alert-command.log), and is killed after 30 seconds. "
+                 "One that cannot be started is named once in the status window. Nothing runs "
+                 "while F4 has the alerts off, except for lost (default: none)"},
+    KnownSetting{"BELLWORT_NOTIFY", false, "BELLWORT_NOTIFY=MODE",
+                 "desktop notifications through the terminal on each page and watched caller: "
+                 "auto (default: only on a terminal known to show them, found by TERM_PROGRAM, "
+                 "VTE_VERSION, KITTY_WINDOW_ID and TERM; inside tmux through its passthrough), "
+                 "osc9 (iTerm2, WezTerm, foot, Windows Terminal), osc777 (VTE terminals, urxvt), "
+                 "osc99 (kitty) or off"},
     KnownSetting{"SHELL", false, "SHELL",
                  "the interactive shell of the DOS shell key (default /bin/sh)"},
 };

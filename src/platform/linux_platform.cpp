@@ -1,5 +1,5 @@
-// The real platform: the terminal and clock of this process with the speaker, printer and
-// command processor that the BELLWORT_ settings choose.
+// The real platform: the terminal and clock of this process with the speaker, printer,
+// command processor, alert program and notifications that the BELLWORT_ settings choose.
 #include "platform/linux_platform.h"
 
 #include <unistd.h>
@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/alert_program.h"
 #include "platform/known_settings.h"
 #include "platform/linux_clock.h"
 #include "platform/linux_services.h"
 #include "platform/linux_terminal.h"
+#include "platform/terminal_notifier.h"
 
 namespace bellwort {
 
@@ -21,6 +23,12 @@ namespace {
 std::string Setting(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
+}
+
+std::optional<std::string> EnvironmentValue(const char* name) {
+  std::string value = Setting(name);
+  if (value.empty()) return std::nullopt;
+  return value;
 }
 
 // The editors lie beside the running program; /proc/self/exe names it even when it was
@@ -56,8 +64,10 @@ class RealPlatform : public LinuxPlatform {
         printer_(MakePrinterFor(use)),
         paths_(DosPaths::fromEnvironment()),
         commands_(MakeCommandProcessor(terminal_, paths_, ExecutableDirectory(executablePath))),
-        platform_(
-            Services{terminal_, terminal_, clock_, *speaker_, *printer_, *commands_, paths_}) {
+        alertProgram_(MakeAlertProgram(Setting("BELLWORT_ALERT_COMMAND"), AlertProgramLogPath())),
+        notifier_(terminal_, ChooseNotify(Setting("BELLWORT_NOTIFY"), EnvironmentValue)),
+        platform_(Services{terminal_, terminal_, clock_, *speaker_, *printer_, *commands_, paths_,
+                           alertProgram_.get(), &notifier_}) {
     // Every setting is checked before the terminal changes, so a bad one leaves it alone.
     terminal_.start();
   }
@@ -84,6 +94,8 @@ class RealPlatform : public LinuxPlatform {
   std::unique_ptr<Printer> printer_;
   DosPaths paths_;
   std::unique_ptr<CommandProcessor> commands_;
+  std::unique_ptr<AlertProgram> alertProgram_;
+  TerminalNotifier notifier_;
   Platform platform_;
 };
 

@@ -56,4 +56,16 @@ void Platform::runShell() {
   services_.commands.shell();
 }
 
+std::optional<std::string> Platform::startAlertProgram(const std::vector<std::string>& arguments) {
+  if (services_.alertProgram == nullptr) return std::nullopt;
+  return services_.alertProgram->start(arguments);
+}
+
+void Platform::notify(std::string_view text) {
+  if (services_.notifier == nullptr) return;
+  // Between two frames: the notification never lands inside one.
+  present();
+  services_.notifier->notify(text);
+}
+
 }  // namespace bellwort

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_paths.h"
 #include "platform/services.h"
@@ -20,6 +22,9 @@ struct Services {
   Printer& printer;
   CommandProcessor& commands;
   DosPaths& paths;
+  // Where alerts reach the user away from the console; none on a platform without them.
+  AlertProgram* alertProgram = nullptr;
+  Notifier* notifier = nullptr;
 };
 
 class Platform {
@@ -49,6 +54,12 @@ class Platform {
   // Hands the terminal to a command line or the interactive shell and takes it back.
   void runCommand(std::string_view commandLine);
   void runShell();
+
+  // The user's alert program with these arguments, in the background; nothing, or why it
+  // could not be started.
+  std::optional<std::string> startAlertProgram(const std::vector<std::string>& arguments);
+  // A desktop notification, after the screen is up to date.
+  void notify(std::string_view text);
 
  private:
   Services services_;

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/key.h"
 #include "platform/video_memory.h"
@@ -81,6 +82,26 @@ class CommandProcessor {
   virtual void run(std::string_view commandLine) = 0;
   // The interactive shell, until the user leaves it.
   virtual void shell() = 0;
+};
+
+// A program of the user's own started in the background on an event: it gets the terminal
+// neither for input nor for output, and nobody waits for it to end.
+class AlertProgram {
+ public:
+  virtual ~AlertProgram() = default;
+  // Starts the program with these arguments (without a shell) and returns once it has
+  // started, or failed to; nothing when all went well or no program is set, else what went
+  // wrong, one line.
+  virtual std::optional<std::string> start(const std::vector<std::string>& arguments) = 0;
+};
+
+// A desktop notification sent through the terminal itself, so it reaches the user's desktop
+// also over SSH.
+class Notifier {
+ public:
+  virtual ~Notifier() = default;
+  // The text is UTF-8; no control character of it ever reaches the terminal.
+  virtual void notify(std::string_view text) = 0;
 };
 
 }  // namespace bellwort

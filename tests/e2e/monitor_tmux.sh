@@ -41,6 +41,8 @@ set_node() {  # set_node NODE [--status S] [--active A] [--name N] [--city C]
 # Starts bellwort in the board's BELLWORT.CFG directory with only drive C: mapped (to the
 # board), tones logged to $work/tones and outside command lines to $work/commands. A wrapper
 # records the tty modes before and after and the exit status, and then keeps the pane.
+# NAME=VALUE settings in the array monitor_settings are added to the environment.
+monitor_settings=()
 start_monitor() {
   cat >"$work/comspec" <<EOF
 #!/bin/sh
@@ -51,6 +53,7 @@ EOF
 unset \$(compgen -v BELLWORT_)
 export BELLWORT_DRIVE_C="$board" BELLWORT_SOUND="file:$work/tones"
 export BELLWORT_COMSPEC="$work/comspec" BELLWORT_PRINTER="file:$work/printer"
+$(for setting in ${monitor_settings[@]+"${monitor_settings[@]}"}; do printf 'export %q\n' "$setting"; done)
 stty -g >"$work/stty.before"
 "$BW_BIN/bellwort" "\$@" 2>"$work/monitor.err"
 echo \$? >"$work/status.tmp"

@@ -91,6 +91,12 @@ int FakePrinter::write(std::span<const std::uint8_t> bytes) {
   return 0;
 }
 
+std::vector<std::vector<std::string>> FakeAlertProgram::arguments() const {
+  std::vector<std::vector<std::string>> out;
+  for (const Start& start : starts) out.push_back(start.arguments);
+  return out;
+}
+
 void FakeCommandProcessor::run(std::string_view commandLine) {
   lines.emplace_back(commandLine);
   if (RunBuiltIn(paths_, commandLine)) return;
@@ -104,8 +110,8 @@ FakePlatform::FakePlatform(int rows) : display(rows) {
   previousDirectory_ = std::filesystem::current_path();
   std::filesystem::current_path(root_);
   paths.mapDrive('C', root_.string());
-  platform_ =
-      std::make_unique<Platform>(Services{display, keys, clock, speaker, printer, commands, paths});
+  platform_ = std::make_unique<Platform>(
+      Services{display, keys, clock, speaker, printer, commands, paths, &alertProgram, &notifier});
 }
 
 void FakePlatform::usePrinter(Printer& other) {

@@ -1,5 +1,6 @@
 // The test platform: the real video memory and DOS path mapping over a temporary directory,
-// with scripted keys, a fake clock, and recorded tones, printer bytes and command lines.
+// with scripted keys, a fake clock, and recorded tones, printer bytes, command lines, alert
+// program starts and the bytes notifications send to the terminal.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,9 @@
 #include <variant>
 #include <vector>
 
+#include "platform/linux_services.h"
 #include "platform/platform.h"
+#include "platform/terminal_notifier.h"
 
 namespace bellwort::testing {
 
@@ -141,6 +144,36 @@ class FakeCommandProcessor : public CommandProcessor {
   DosPaths& paths_;
 };
 
+// Records every start of the alert program, with how many tones and bells had sounded by
+// then; fails each start with failure when that is set.
+class FakeAlertProgram : public AlertProgram {
+ public:
+  explicit FakeAlertProgram(const FakeSpeaker& speaker) : speaker_(speaker) {}
+  std::optional<std::string> start(const std::vector<std::string>& arguments) override {
+    starts.push_back({arguments, speaker_.events.size()});
+    return failure;
+  }
+
+  struct Start {
+    std::vector<std::string> arguments;
+    std::size_t soundsBefore;
+  };
+  std::vector<Start> starts;
+  std::vector<std::vector<std::string>> arguments() const;
+  std::optional<std::string> failure;
+
+ private:
+  const FakeSpeaker& speaker_;
+};
+
+// The terminal as the notifier sees it: each write of control bytes recorded.
+class FakeTerminalControl : public TerminalControl {
+ public:
+  void writeControl(std::string_view bytes) override { writes.emplace_back(bytes); }
+  int ttyDescriptor() const override { return -1; }
+  std::vector<std::string> writes;
+};
+
 class FakePlatform {
  public:
   explicit FakePlatform(int rows = 25);
@@ -165,6 +198,10 @@ class FakePlatform {
   FakePrinter printer;
   DosPaths paths;
   FakeCommandProcessor commands{paths};
+  FakeAlertProgram alertProgram{speaker};
+  FakeTerminalControl terminal;
+  // The real notifier over the recorded terminal; off until a test chooses a protocol.
+  TerminalNotifier notifier{terminal};
 
  private:
   std::filesystem::path root_;

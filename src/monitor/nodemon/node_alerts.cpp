@@ -77,6 +77,7 @@ void NodeAlerts::showPagingMessage() {
 
 void NodeAlerts::givePagingAlert() {
   showPagingMessage();
+  sendAlert(AlertKind::kPage, pagingNode_);
   Play(platform_, kPagingNotes);
   selection_.selected = pagingNode_;
   selection_.keepInView();
@@ -113,6 +114,7 @@ void NodeAlerts::callerCheck(int node) {
 
 void NodeAlerts::callerAlert(int node, const std::string& matchingName) {
   if (alertsOn()) {
+    sendAlert(AlertKind::kCaller, node);
     Play(platform_, kCallerNotes);
     // The sysop sees at once which node it is: the bar stands on it and the window is whole
     // while the message waits, also after a resize.
@@ -130,7 +132,19 @@ void NodeAlerts::callerAlert(int node, const std::string& matchingName) {
   values_.searchName = std::string(kNobody);
 }
 
+void NodeAlerts::sendAlert(AlertKind kind, int node) {
+  if (auto problem = SendAlert(platform_, values_, kind, node, table_.node(node))) {
+    standingNotice_ = *problem;
+  }
+}
+
 void NodeAlerts::clearStatusLine() {
+  // A notice stands where the status line would be cleared, until the next command: an
+  // alert's own message still shows over it while it lasts.
+  if (!standingNotice_.empty()) {
+    StatusLine(platform_, values_, standingNotice_, node_attr::kStatus);
+    return;
+  }
   StatusLine(platform_, values_, "", kClearedAttribute);
 }
 

@@ -3,10 +3,12 @@
 // one-off search name. Each moves the selection to its node, sounds and shows a message.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "monitor/nodemon/node_selection.h"
 #include "monitor/nodemon/node_status_records.h"
+#include "monitor/nodemon/remote_alerts.h"
 #include "monitor/state/program_values.h"
 #include "platform/platform.h"
 
@@ -43,6 +45,8 @@ class NodeAlerts {
   void showPagingMessage();
   void callerCheck(int node);
   void callerAlert(int node, const std::string& matchingName);
+  // Hands the alert beyond the console (alert program, notification).
+  void sendAlert(AlertKind kind, int node);
   void clearStatusLine();
   bool alertsOn() const { return values_.alertSwitch; }
 
@@ -55,6 +59,7 @@ class NodeAlerts {
   int pagingNode_ = 0;
   bool announced_ = false;
   bool clearRequest_ = false;
+  std::string standingNotice_;  // the alert program could not be started
 };
 
 }  // namespace bellwort

@@ -9,6 +9,7 @@
 #include "monitor/nodemon/node_screen.h"
 #include "monitor/nodemon/node_selection.h"
 #include "monitor/nodemon/node_status_file.h"
+#include "monitor/nodemon/remote_alerts.h"
 #include "monitor/state/program_end.h"
 #include "monitor/state/result_codes.h"
 #include "toolkit/basic_rules.h"
@@ -144,6 +145,9 @@ class NodeMonitorRun : private AlertScreen {
   void refresh() {
     if (!file_.reachable()) {
       ShowLostConnection(platform_);
+      // The screen says it first; the end waits only for the alert program to start.
+      platform_.present();
+      SendAlert(platform_, values_, AlertKind::kLost, 0, {});
       EndProgram(platform_, exit_status::kLostConnection);
     }
     now_ = platform_.secondsSinceMidnight();

@@ -24,6 +24,8 @@ struct ProgramValues {
   std::string callerNameForF10;
   std::int16_t nodeCount = 0;
   int screenRows = 25;  // found by the last run of the node monitor
+  // The status window has said once that the alert program could not be started.
+  bool alertProgramProblemShown = false;
 };
 
 }  // namespace bellwort
