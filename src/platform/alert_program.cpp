@@ -46,7 +46,7 @@ std::string ResolveProgram(const std::string& program) {
     const std::size_t end = path.find(':', from);
     std::string directory = path.substr(from, end - from);
     if (directory.empty()) directory = ".";
-    const std::string candidate = directory + "/" + program;
+    std::string candidate = directory + "/" + program;
     if (IsExecutableFile(candidate)) return candidate;
     if (end == std::string::npos) return {};
     from = end + 1;
@@ -176,7 +176,7 @@ class LinuxAlertProgram : public AlertProgram {
     for (const std::string& argument : arguments) line += " " + argument;
     WriteAll(log.get(), Timestamp() + " " + line + "\n");
 
-    const std::optional<std::string> problem = launch(arguments, log.get());
+    std::optional<std::string> problem = launch(arguments, log.get());
     if (problem) {
       WriteAll(log.get(), Timestamp() + " " + *problem + "\n");
       return problem;
@@ -219,6 +219,7 @@ class LinuxAlertProgram : public AlertProgram {
     std::vector<std::string> words{program_};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     const Launch plan{path.c_str(), argv.data(), input.get(), log, reportWrite.get(), limit_};

@@ -60,7 +60,7 @@ class AlertProgramTest : public ::testing::Test {
   }
   // A recorder: each argument on a line of its own in args, once the whole run is written.
   fs::path recorder(const std::string& extra = "") {
-    const fs::path script = root_ / "record";
+    fs::path script = root_ / "record";
     WriteScript(script, extra + "\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done >'" +
                             (root_ / "args.tmp").string() + "'\nmv '" +
                             (root_ / "args.tmp").string() + "' '" + (root_ / "args").string() +

@@ -11,7 +11,7 @@
 namespace bellwort {
 namespace {
 
-EnvironmentLookup Environment(std::map<std::string, std::string> variables) {
+EnvironmentLookup Environment(const std::map<std::string, std::string>& variables) {
   return [variables](const char* name) -> std::optional<std::string> {
     const auto found = variables.find(name);
     if (found == variables.end() || found->second.empty()) return std::nullopt;

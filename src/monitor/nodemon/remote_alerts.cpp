@@ -40,7 +40,7 @@ std::string AlertNotification(AlertKind kind, int node, const NodeStatus& status
 std::optional<std::string> SendAlert(Platform& platform, ProgramValues& values, AlertKind kind,
                                      int node, const NodeStatus& status) {
   // The program first: it may take a moment to reach the sysop, the notification none.
-  const std::optional<std::string> problem =
+  std::optional<std::string> problem =
       platform.startAlertProgram(AlertArguments(kind, node, status));
   if (kind != AlertKind::kLost) platform.notify(AlertNotification(kind, node, status));
   if (!problem || values.alertProgramProblemShown) return std::nullopt;
