@@ -152,7 +152,7 @@ TEST(RemoteAlerts, AWatchedCallerStartsTheProgramWithItsTones) {
     SCOPED_TRACE(c.what);
     MonitorRig rig;
     if (!c.listEntry.empty()) {
-      rig.values.callerSearchSwitch = 0;
+      rig.values.callerSearchSwitch = true;
       rig.values.workingList.fill(" ");
       rig.values.workingList[3] = c.listEntry;
     }
@@ -187,7 +187,7 @@ TEST(RemoteAlerts, APageGivenAgainAfterACallerAlertStartsItAgain) {
 TEST(RemoteAlerts, NothingWithTheAlertSwitchOff) {
   MonitorRig rig;
   rig.fake.notifier.setChoice({NotifyProtocol::kOsc9, false});
-  rig.values.alertSwitch = 0;
+  rig.values.alertSwitch = false;
   rig.values.searchName = "SMITH";
   std::string board = WithNode(Board(10), 6, Caller("JANE DOE", "P"));
   rig.writeBoard(WithNode(board, 4, Caller("SMITH JANE")));
@@ -203,7 +203,7 @@ TEST(RemoteAlerts, NothingWithTheAlertSwitchOff) {
 TEST(RemoteAlerts, ALostConnectionStartsTheProgramBeforeTheEnd) {
   MonitorRig rig;
   rig.fake.notifier.setChoice({NotifyProtocol::kOsc9, false});
-  rig.values.alertSwitch = 0;  // the switch silences alerts; the end is not one
+  rig.values.alertSwitch = false;  // the switch silences alerts; the end is not one
   rig.fake.writeFile("BOARD/USERNET.DAT", Board(10));
   rig.values.config.line(3) = "C:\\BOARD\\USERNET.DAT";
   rig.wait(0.5);
