@@ -225,11 +225,12 @@ std::string Renderer::reacquire() {
   cursorRow_ = cursorColumn_ = -1;
   foreground_ = background_ = -1;
   cursorShown_ = false;
-  // A child may have left bold, underline, reverse or blink on, which the program's colours
-  // alone would never switch off, or insert mode, a scrolling region or origin mode, under
-  // which the cells would not land where the program puts them, or mouse reporting,
-  // whose reports would arrive as keys.
-  std::string out = std::string(terminal_mode::kTake.data()) +
+  // A child may have left the alternate screen on, whose cells go when it is left, or bold,
+  // underline, reverse or blink, which the program's colours alone would never switch off,
+  // or insert mode, a scrolling region or origin mode, under which the cells would not land
+  // where the program puts them, or mouse reporting or the keypad's application mode, whose
+  // reports and keys would not arrive as the keys the program knows.
+  std::string out = "\x1b[?1049l\x1b>" + std::string(terminal_mode::kTake.data()) +
                     "\x1b[4l\x1b[?6l\x1b[r\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
   // The program never writes past its 80 columns, so what a child left there on a wider
   // terminal would stand beside every later screen.

@@ -83,6 +83,8 @@ class TerminalModel {
   bool originMode = false;
   bool scrollRegion = false;
   bool mouseReports = false;
+  bool alternateScreen = false;
+  bool applicationKeypad = false;
   std::vector<std::string> errors;
 
  private:
@@ -99,6 +101,10 @@ class TerminalModel {
   }
 
   std::size_t sequence(const std::string& bytes, std::size_t i) {
+    if (i + 1 < bytes.size() && (bytes[i + 1] == '=' || bytes[i + 1] == '>')) {
+      applicationKeypad = bytes[i + 1] == '=';
+      return i + 2;
+    }
     if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
       errors.push_back("escape that is not CSI");
       return i + 1;
@@ -136,6 +142,16 @@ class TerminalModel {
         case 1002:
         case 1003:
         case 1006: mouseReports = on; break;
+        case 1049:
+          // The other screen has cells of its own; the main screen's come back as they were.
+          if (on && !alternateScreen) {
+            mainCells_ = cells_;
+            cells_.assign(cells_.size(), Shown{});
+          } else if (!on && alternateScreen) {
+            cells_ = mainCells_;
+          }
+          alternateScreen = on;
+          break;
         default: errors.push_back("unknown mode " + std::to_string(parameters[0]));
       }
     } else if (final == 'H') {
@@ -172,6 +188,7 @@ class TerminalModel {
   int columns_;
   int rows_;
   std::vector<Shown> cells_;
+  std::vector<Shown> mainCells_;  // while the alternate screen is shown
 };
 
 // A renderer and the model it drives, with the memory presented as the display does.
@@ -339,6 +356,7 @@ TEST(Renderer, AfterAChildItsTextStylesAndModesAreGone) {
       {"insert mode", "\x1b[4h"},
       {"a scrolling region in origin mode", "\x1b[5;10r\x1b[?6h"},
       {"mouse reports", "\x1b[?1000h\x1b[?1006h"},
+      {"the alternate screen and the keypad's application mode", "\x1b[?1049h\x1b="},
       {"nothing", ""},
   };
   for (const Case& c : cases) {
@@ -360,6 +378,8 @@ TEST(Renderer, AfterAChildItsTextStylesAndModesAreGone) {
     }
     EXPECT_EQ(screen.model.rowText(3, 3, 2), U"BC");
     EXPECT_FALSE(screen.model.mouseReports);
+    EXPECT_FALSE(screen.model.alternateScreen);
+    EXPECT_FALSE(screen.model.applicationKeypad);
     EXPECT_TRUE(screen.model.errors.empty());
   }
 }
