@@ -46,7 +46,8 @@ class NoPrinter : public Printer {
 
 class NoCommands : public CommandProcessor {
  public:
-  void run(std::string_view) override {}
+  using CommandProcessor::run;
+  void run(const CommandLine&) override {}
   void shell() override {}
 };
 

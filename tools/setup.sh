@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libcups2-dev libasound2-dev cups libmicrohttpd-dev chromium tmux python3 grep procps
-          ripgrep htop clang libclang-rt-14-dev clang-format clang-tidy)
+          ripgrep htop clang libclang-rt-14-dev clang-format clang-tidy
+          dosbox nasm)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

@@ -1,125 +1,40 @@
 // The command processor on Linux. CD and COPY run in process; the three editors run from
-// beside this program; any other line goes to BELLWORT_COMSPEC as one string, with its
-// first word found on PATH without regard to case, as DOS finds its programs. The child
+// beside this program; any other line goes to the command processor BELLWORT_COMSPEC chooses:
+// the shell (the default), a program of the sysop's own, or DOS itself in DOSBox. The child
 // gets the terminal in its normal modes and gives it back when it ends.
-#include <dirent.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "platform/child_process.h"
 #include "platform/commands.h"
+#include "platform/comspec.h"
+#include "platform/dos_output.h"
+#include "platform/dosbox_plan.h"
 #include "platform/linux_services.h"
+#include "platform/posix_io.h"
 #include "platform/runtime_failure.h"
-#include "platform/unique_fd.h"
+#include "platform/shell_line.h"
 
 namespace bellwort {
 
 namespace {
 
-bool IsExecutableFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-         ::access(path.c_str(), X_OK) == 0;
-}
-
-// The program of PATH whose name equals word: exactly first, then ignoring case.
-std::string FindOnPath(const std::string& word) {
-  if (word.find('/') != std::string::npos) return {};
-  const char* path = std::getenv("PATH");
-  const std::vector<std::string> directories = [&] {
-    std::vector<std::string> out;
-    std::string current;
-    for (const char* p = path ? path : "/usr/bin:/bin";; ++p) {
-      if (*p == ':' || *p == '\0') {
-        out.push_back(current.empty() ? "." : current);
-        current.clear();
-        if (*p == '\0') break;
-      } else {
-        current.push_back(*p);
-      }
-    }
-    return out;
-  }();
-  for (const std::string& directory : directories) {
-    if (IsExecutableFile(directory + "/" + word)) return {};  // the shell finds it as it is
-  }
-  for (const std::string& directory : directories) {
-    DIR* dir = ::opendir(directory.c_str());
-    if (dir == nullptr) continue;
-    std::string found;
-    while (dirent* entry = ::readdir(dir)) {
-      if (::strcasecmp(entry->d_name, word.c_str()) == 0 &&
-          IsExecutableFile(directory + "/" + entry->d_name)) {
-        found = directory + "/" + entry->d_name;
-        break;
-      }
-    }
-    ::closedir(dir);
-    if (!found.empty()) return found;
-  }
-  return {};
-}
-
-// Quotes a path for the shell when it holds anything but plain characters.
-std::string ShellWord(const std::string& word) {
-  bool plain = !word.empty();
-  for (char c : word) {
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '.' || c == '_' ||
-          c == '-' || c == '+')) {
-      plain = false;
-    }
-  }
-  if (plain) return word;
-  std::string quoted = "'";
-  for (char c : word) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted.push_back(c);
-    }
-  }
-  return quoted + "'";
-}
-
-}  // namespace
-
-std::string InteractiveShell() {
-  // A SHELL that names no program falls back to /bin/sh rather than losing the DOS shell.
-  const char* shell = std::getenv("SHELL");
-  const bool usable = shell != nullptr && *shell != '\0' && ::access(shell, X_OK) == 0;
-  return usable ? shell : "/bin/sh";
-}
-
-std::string KeepBackslashes(std::string_view line) {
-  // In a DOS command line a backslash is a path separator, never an escape; the shell must
-  // see it doubled, except inside single quotes, where it is taken as it stands. Inside
-  // quotes of one kind a quote of the other kind is an ordinary character.
-  std::string out;
-  char quote = 0;
-  for (char c : line) {
-    if (c == '\'' || c == '"') {
-      if (quote == 0) {
-        quote = c;
-      } else if (quote == c) {
-        quote = 0;
-      }
-    }
-    if (c == '\\' && quote != '\'') out.push_back('\\');
-    out.push_back(c);
-  }
-  return out;
-}
-
-namespace {
+// The longest part of a captured output that is shown: its end, where a result stands.
+constexpr std::size_t kMostOutputShown = 256 * 1024;
 
 std::string EditorName(const std::string& word) {
   std::string name = word;
@@ -132,120 +47,252 @@ std::string EditorName(const std::string& word) {
   return {};
 }
 
+bool IsExecutableFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         ::access(path.c_str(), X_OK) == 0;
+}
+
+bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream directories(path != nullptr ? path : "/usr/bin:/bin");
+  std::string directory;
+  while (std::getline(directories, directory, ':')) {
+    if (IsExecutableFile((directory.empty() ? "." : directory) + "/" + program)) return true;
+  }
+  return false;
+}
+
+bool HaveDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+std::string CurrentDirectory() {
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  return error ? std::string(".") : here.string();
+}
+
+std::string ReadWhole(const std::string& path, std::size_t most) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  const std::streamoff from =
+      size > static_cast<std::streamoff>(most) ? size - static_cast<std::streamoff>(most) : 0;
+  in.seekg(from);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out.flush()) {
+    throw RuntimeFailure(dos_error::kWriteFault, "cannot write " + path,
+                         "cannot write the DOSBox files in " + path);
+  }
+}
+
+// A directory of this run's own, removed with everything in it at the end.
+class PrivateDirectory {
+ public:
+  PrivateDirectory() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/bellwort-dosbox-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      const int error = errno;
+      throw RuntimeFailure(
+          DosPaths::errorFromErrno(error, pattern), "cannot make " + pattern,
+          "cannot make a directory for DOSBox: " + std::string(std::strerror(error)));
+    }
+    path_ = pattern;
+  }
+  ~PrivateDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  PrivateDirectory(const PrivateDirectory&) = delete;
+  PrivateDirectory& operator=(const PrivateDirectory&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The child that a Ctrl+C ends while it runs (DOSBox without a window reads no keys at all).
+volatile sig_atomic_t gInterruptedChild = 0;
+
+void EndChildOnInterrupt(int) {
+  if (gInterruptedChild > 0) ::kill(static_cast<pid_t>(gInterruptedChild), SIGTERM);
+}
+
+struct ChildRun {
+  std::vector<std::string> arguments;
+  ChildSetup setup;
+  bool interruptEnds = false;
+  std::string missing;     // the sysop's message when the program is not there
+  std::string notStarted;  // and when it cannot be started otherwise ("": none)
+};
+
 class LinuxCommandProcessor : public CommandProcessor {
  public:
-  LinuxCommandProcessor(Display& display, const DosPaths& paths, std::string siblingDirectory)
-      : display_(display), paths_(paths), siblingDirectory_(std::move(siblingDirectory)) {}
+  LinuxCommandProcessor(Display& display, const DosPaths& paths, std::string siblingDirectory,
+                        ComspecSetting comspec, int screen)
+      : display_(display),
+        paths_(paths),
+        siblingDirectory_(std::move(siblingDirectory)),
+        comspec_(std::move(comspec)),
+        screen_(screen) {}
 
-  void run(std::string_view commandLine) override {
-    if (RunBuiltIn(paths_, commandLine)) return;
-    std::vector<std::string> words = SplitCommandWords(commandLine);
+  using CommandProcessor::run;
+
+  void run(const CommandLine& line) override {
+    const std::string& text = line.text();
+    if (RunBuiltIn(paths_, text)) return;
+    std::vector<std::string> words = SplitCommandWords(text);
     if (words.empty()) return;
-    const std::string editor = EditorName(words[0]);
-    if (!editor.empty()) {
+    if (const std::string editor = EditorName(words[0]); !editor.empty()) {
       // The editors take DOS names as arguments, so they are started without a shell that
       // would read the backslashes as escapes.
       words[0] = siblingDirectory_ + "/" + editor;
-      runChild(words);
+      if (!IsExecutableFile(words[0])) {
+        throw RuntimeFailure(dos_error::kFileNotFound, "cannot start " + words[0],
+                             editor + " is missing: there is no " + words[0]);
+      }
+      runInTerminal({words, {}, false, "", editor + " cannot be started"});
       return;
     }
-    std::string line(commandLine);
-    // Only the default shell gets the first word turned into a Linux program; a runner of
-    // the sysop's own (a DOS emulator, say) gets the line exactly as the board wrote it.
-    const char* setting = std::getenv("BELLWORT_COMSPEC");
-    const bool defaultShell = setting == nullptr || *setting == '\0';
-    if (const std::string found = defaultShell ? FindOnPath(words[0]) : std::string();
-        !found.empty()) {
-      const std::size_t start = line.find(words[0]);
-      line.replace(start, words[0].size(), ShellWord(found));
+    switch (comspec_.kind) {
+      case ComspecSetting::Kind::kDefaultShell:
+        runInTerminal({{"/bin/sh", "-c", DefaultShellLine(line)}, {}, false, "", ""});
+        return;
+      case ComspecSetting::Kind::kOwnProgram: {
+        std::vector<std::string> arguments = comspec_.words;
+        arguments.push_back(text);
+        const std::string program = "BELLWORT_COMSPEC program " + arguments[0];
+        runInTerminal({arguments, {}, false, program + " is not there", program + " cannot start"});
+        return;
+      }
+      case ComspecSetting::Kind::kDosBox: runDosBox(line); return;
     }
-    if (defaultShell) line = KeepBackslashes(line);
-    std::vector<std::string> argv = comspec();
-    argv.push_back(line);
-    runChild(argv);
   }
 
-  void shell() override { runChild({InteractiveShell()}); }
+  void shell() override {
+    // CD and COPY stay the monitor's own; only a window can show an interactive DOSBox.
+    if (comspec_.kind == ComspecSetting::Kind::kDosBox && HaveDisplay()) {
+      runDosBox(CommandLine());
+      return;
+    }
+    runInTerminal({{InteractiveShell()}, {}, false, "", ""});
+  }
 
  private:
-  static std::vector<std::string> comspec() {
-    const char* setting = std::getenv("BELLWORT_COMSPEC");
-    std::vector<std::string> words =
-        SplitCommandWords(setting != nullptr && *setting != '\0' ? setting : "/bin/sh -c");
-    if (words.empty()) words = {"/bin/sh", "-c"};
-    return words;
+  void runDosBox(const CommandLine& line) {
+    const bool display = HaveDisplay();
+    if (line.screenNeeded() && !display) {
+      const std::vector<std::string> words = SplitCommandWords(line.text());
+      throw CommandRefused(words[0] + " needs DOSBox's window, and there is no display");
+    }
+    const std::string missing = "dosbox is not installed: apt install dosbox";
+    if (!OnPath("dosbox")) throw RuntimeFailure(dos_error::kFileNotFound, missing, missing);
+    PrivateDirectory work;
+    const DosBoxPlan plan = PlanDosBoxRun({paths_.drives(), CurrentDirectory(), line.text(),
+                                           work.path(), comspec_.dosboxConfiguration, display});
+    if (!plan.refusal.empty()) throw CommandRefused(plan.refusal);
+    WriteFile(plan.settingsFile, plan.settings);
+    WriteFile(plan.autoexecFile, plan.autoexec);
+    if (!plan.captureDirectory.empty()) ::mkdir(plan.captureDirectory.c_str(), 0700);
+    ChildSetup setup;
+    setup.workingDirectory = work.path();
+    setup.inputFile = "/dev/null";
+    setup.outputFile = plan.logFile;
+    setup.setEnvironment = plan.environment;
+    runInTerminal({plan.arguments, setup, !display, missing, "dosbox cannot be started"}, [&] {
+      std::string shown;
+      if (!plan.captureFile.empty()) {
+        shown = DosOutputForTerminal(ReadWhole(plan.captureFile, kMostOutputShown));
+      }
+      // DOSBox says on its log why it could not run at all.
+      if (!(WIFEXITED(status_) && WEXITSTATUS(status_) == 0)) {
+        std::istringstream log(ReadWhole(plan.logFile, kMostOutputShown));
+        for (std::string entry; std::getline(log, entry);) {
+          if (entry.find("Exit to error") != std::string::npos) {
+            shown += DosOutputForTerminal("DOSBox: " + entry + "\n");
+          }
+        }
+      }
+      if (!shown.empty()) WriteFully(screen_, shown.data(), shown.size());
+    });
   }
 
-  void runChild(const std::vector<std::string>& words) {
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-
+  // Hands the terminal to the child until it ends; whileSuspended runs after its end, with
+  // the terminal still the child's. Returns the wait status.
+  int runInTerminal(const ChildRun& run, const std::function<void()>& whileSuspended = {}) {
     display_.suspend();
     struct sigaction ignore {
     }, oldInt{}, oldQuit{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGINT, &ignore, &oldInt);
+    struct sigaction interrupt = ignore;
+    if (run.interruptEnds) interrupt.sa_handler = EndChildOnInterrupt;
+    ::sigaction(SIGINT, &interrupt, &oldInt);
     ::sigaction(SIGQUIT, &ignore, &oldQuit);
 
-    // The child reports a failed exec through a pipe that a successful exec closes.
-    int report[2] = {-1, -1};
-    const bool piped = ::pipe2(report, O_CLOEXEC) == 0;
-    UniqueFd reportReader(report[0]);
-    UniqueFd reportWriter(report[1]);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::signal(SIGINT, SIG_DFL);
-      ::signal(SIGQUIT, SIG_DFL);
-      ::signal(SIGTERM, SIG_DFL);
-      ::signal(SIGHUP, SIG_DFL);
-      // Ignored signals stay ignored across exec; the child gets the defaults back.
-      ::signal(SIGPIPE, SIG_DFL);
-      ::signal(SIGXFSZ, SIG_DFL);
-      ::execvp(argv[0], argv.data());
-      const int error = errno;
-      if (piped) [[maybe_unused]]
-        const ssize_t n = ::write(reportWriter.get(), &error, sizeof error);
-      ::_exit(127);
-    }
-    int execError = child < 0 ? errno : 0;
-    if (piped) {
-      reportWriter.reset();
-      if (child > 0) {
-        ssize_t got;
-        while ((got = ::read(reportReader.get(), &execError, sizeof execError)) < 0 &&
-               errno == EINTR) {
-        }
-        if (got != sizeof execError) execError = 0;
-      }
-      reportReader.reset();
-    }
-    if (child > 0) {
-      int status = 0;
-      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-      }
+    int startError = 0;
+    {
+      ChildProcess child(run.arguments, run.setup);
+      startError = child.startError();
+      gInterruptedChild = child.pid() > 0 ? static_cast<sig_atomic_t>(child.pid()) : 0;
+      status_ = child.wait();
+      gInterruptedChild = 0;
     }
     ::sigaction(SIGINT, &oldInt, nullptr);
     ::sigaction(SIGQUIT, &oldQuit, nullptr);
+    if (startError == 0 && whileSuspended) whileSuspended();
     display_.resume();
-    if (execError != 0) {
-      throw RuntimeFailure(DosPaths::errorFromErrno(execError, words[0]),
-                           "cannot start " + words[0]);
+    if (startError != 0) {
+      const std::string& program = run.arguments.empty() ? std::string() : run.arguments[0];
+      std::string notice;
+      if (startError == ENOENT && !run.missing.empty()) {
+        notice = run.missing;
+      } else if (!run.notStarted.empty()) {
+        notice = run.notStarted + ": " + std::strerror(startError);
+      }
+      throw RuntimeFailure(DosPaths::errorFromErrno(startError, program), "cannot start " + program,
+                           notice);
     }
+    return status_;
   }
 
   Display& display_;
   const DosPaths& paths_;
   std::string siblingDirectory_;
+  ComspecSetting comspec_;
+  int screen_;
+  int status_ = 0;
 };
 
 }  // namespace
 
+std::string InteractiveShell() {
+  // A SHELL that names no program falls back to /bin/sh rather than losing the DOS shell.
+  const char* shell = std::getenv("SHELL");
+  const bool usable = shell != nullptr && *shell != '\0' && ::access(shell, X_OK) == 0;
+  return usable ? shell : "/bin/sh";
+}
+
 std::unique_ptr<CommandProcessor> MakeCommandProcessor(Display& display, const DosPaths& paths,
-                                                       std::string siblingDirectory) {
-  return std::make_unique<LinuxCommandProcessor>(display, paths, std::move(siblingDirectory));
+                                                       std::string siblingDirectory, int screen) {
+  return std::make_unique<LinuxCommandProcessor>(
+      display, paths, std::move(siblingDirectory),
+      ReadComspecSetting(std::getenv("BELLWORT_COMSPEC")), screen);
 }
 
 }  // namespace bellwort

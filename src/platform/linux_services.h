@@ -2,6 +2,8 @@
 // BELLWORT_ settings.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,15 +48,15 @@ std::uint8_t BiosPrinterStatus(int lpStatus, bool usbPrinterClass);
 // first that opens for writing, else the CUPS default destination, else no printer.
 std::unique_ptr<Printer> MakeAutoPrinter(std::vector<std::string> devices);
 
-// Built-ins in process; KEYLOOM, SETWELL and FINDLST run from siblingDirectory; the rest
-// through BELLWORT_COMSPEC (default "/bin/sh -c"); the shell is $SHELL or /bin/sh.
 // The shell of the DOS shell key: $SHELL when it names a program, else /bin/sh.
 std::string InteractiveShell();
 
-// A DOS command line made ready for /bin/sh: backslashes outside single quotes doubled.
-std::string KeepBackslashes(std::string_view line);
-
+// Built-ins in process; KEYLOOM, SETWELL and FINDLST run from siblingDirectory; the rest
+// through the command processor of BELLWORT_COMSPEC (read now; std::invalid_argument when it
+// cannot work). What DOS wrote to its standard output in DOSBox without a window is shown on
+// screen (the descriptor the children write to).
 std::unique_ptr<CommandProcessor> MakeCommandProcessor(Display& display, const DosPaths& paths,
-                                                       std::string siblingDirectory);
+                                                       std::string siblingDirectory,
+                                                       int screen = STDOUT_FILENO);
 
 }  // namespace bellwort

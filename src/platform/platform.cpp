@@ -47,6 +47,10 @@ void Platform::bell() {
 }
 
 void Platform::runCommand(std::string_view commandLine) {
+  runCommand(CommandLine(std::string(commandLine)));
+}
+
+void Platform::runCommand(const CommandLine& commandLine) {
   present();
   services_.commands.run(commandLine);
 }

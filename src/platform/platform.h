@@ -53,6 +53,7 @@ class Platform {
 
   // Hands the terminal to a command line or the interactive shell and takes it back.
   void runCommand(std::string_view commandLine);
+  void runCommand(const CommandLine& commandLine);
   void runShell();
 
   // The user's alert program with these arguments, in the background; nothing, or why it

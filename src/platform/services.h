@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "platform/key.h"
 #include "platform/video_memory.h"
 
@@ -79,7 +80,9 @@ class CommandProcessor {
   virtual ~CommandProcessor() = default;
   // Runs one command line and returns when it ends; its exit status is not reported.
   // Built-ins (CD, COPY) run in process; other commands get the terminal meanwhile.
-  virtual void run(std::string_view commandLine) = 0;
+  virtual void run(const CommandLine& commandLine) = 0;
+  // A line with nothing typed in it.
+  void run(std::string_view commandLine) { run(CommandLine(std::string(commandLine))); }
   // The interactive shell, until the user leaves it.
   virtual void shell() = 0;
 };

@@ -37,6 +37,9 @@ struct sigaction gPreviousResize;
 struct sigaction gPreviousStop;
 struct sigaction gPreviousContinue;
 bool gInstalled = false;
+// Children that an ending signal passes its end on to; 0 marks a free slot.
+constexpr std::size_t kWatchedChildren = 16;
+volatile sig_atomic_t gChildren[kWatchedChildren] = {};
 
 // Appends a decimal number without the library (async-signal-safe).
 char* AppendNumber(char* out, int value) {
@@ -81,8 +84,17 @@ void RestoreFromHandler() {
   gTaken = 0;
 }
 
+void EndChildren() {
+  for (const volatile sig_atomic_t& child : gChildren) {
+    if (child > 0) ::kill(static_cast<pid_t>(child), SIGTERM);
+  }
+}
+
 void OnEndingSignal(int signal) {
   const int savedErrno = errno;
+  // SIGINT and SIGQUIT come from the terminal, to the children as well: only the others are
+  // this program's own end, which a child is not to outlive.
+  if (signal != SIGINT && signal != SIGQUIT) EndChildren();
   RestoreFromHandler();
   // The handler was installed to reset itself: the signal now does what it would have done.
   ::raise(signal);
@@ -217,6 +229,21 @@ bool TakeContinued() {
   if (gContinued == 0) return false;
   gContinued = 0;
   return true;
+}
+
+void WatchChild(pid_t child) {
+  for (volatile sig_atomic_t& slot : gChildren) {
+    if (slot == 0) {
+      slot = static_cast<sig_atomic_t>(child);
+      return;
+    }
+  }
+}
+
+void ForgetChild(pid_t child) {
+  for (volatile sig_atomic_t& slot : gChildren) {
+    if (slot == static_cast<sig_atomic_t>(child)) slot = 0;
+  }
 }
 
 bool DrainResizes() {

@@ -7,8 +7,11 @@
 // SIGWINCH is turned into a byte on a self-pipe for the terminal's poll(). A stop (SIGTSTP)
 // gives the terminal back before the program stops, as an end does; the SIGCONT that follows
 // comes through the same pipe, so that the terminal takes raw mode again and draws everything.
+// Children still running when a signal ends the program are sent SIGTERM first, so that none
+// is left behind.
 #pragma once
 
+#include <sys/types.h>
 #include <termios.h>
 
 #include <vector>
@@ -31,5 +34,8 @@ int ResizeDescriptor();
 bool DrainResizes();
 // Whether the program was continued after a stop since the last call (and forgets it).
 bool TakeContinued();
+// A child to send SIGTERM should an ending signal come while it runs, and its end.
+void WatchChild(pid_t child);
+void ForgetChild(pid_t child);
 
 }  // namespace bellwort

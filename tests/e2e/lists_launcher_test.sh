@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # PCBoard's utilities and the configuration editor started from the node monitor of the real
-# program: CTRL F4 hands the typed parameters to PCBPACK (a stand-in) as its arguments and
-# nothing else, CTRL F8 runs PCBFILER (a stand-in) in the board's NODE3 directory and leaves
-# its screen up until a key, and CTRL F3 runs the real setwell, whose changed line 3 (another
-# node status file) is in force when it returns.
+# program: a command processor of the sysop's own gets CTRL F4's line exactly as built, typed
+# parameters unquoted; the default shell, written out as BELLWORT_COMSPEC="/bin/sh -c", finds
+# PCBPACK (a stand-in named in lower case) on PATH and hands it the typed parameters as its
+# arguments and nothing else; CTRL F8 runs PCBFILER (a stand-in) in the board's NODE3
+# directory and leaves its screen up until a key; and CTRL F3 runs the real setwell, whose
+# changed line 3 (another node status file) is in force when it returns.
 source "$(dirname "$0")/monitor_tmux.sh"
 
 make_board
 mkdir -p "$work/bin"
-cat >"$work/bin/PCBPACK" <<EOF
+cat >"$work/bin/pcbpack" <<EOF
 #!/bin/sh
 pwd >"$work/pack.dir"
 for word in "\$@"; do printf '%s\n' "\$word"; done >"$work/pack.args"
@@ -19,16 +21,31 @@ cat >"$work/bin/PCBFILER" <<EOF
 pwd >"$work/filer.dir"
 echo "PCBFILER STAND-IN: FILES CHECKED"
 EOF
-chmod +x "$work/bin/PCBPACK" "$work/bin/PCBFILER"
-start_monitor
-# Outside command lines are still recorded, and now also run by the shell.
-cat >"$work/comspec" <<EOF
-#!/bin/sh
-printf '%s\n' "\$1" >>"$work/commands"
-PATH="$work/bin:\$PATH" exec /bin/sh -c "\$1"
-EOF
-wait_for "[ Bellwort v4.0 Node Monitoring Utility Program ]"
+chmod +x "$work/bin/pcbpack" "$work/bin/PCBFILER"
 node_monitor_shown() { bw_screen | grep -qF "Node Monitoring Utility"; }
+
+# A command processor of the sysop's own (it records the line) gets the line as built.
+start_monitor
+wait_for "[ Bellwort v4.0 Node Monitoring Utility Program ]"
+bw_keys C-F4
+wait_for_row 1 "[ Available Parameters To Pack MESSAGE Bases ]"
+bw_type '/area:1;3-5'
+bw_keys Enter
+bw_type '/keep'
+bw_keys Enter
+wait_for_row 21 "Press Any Key To Continue"
+[ "$(cat "$work/commands")" = "PCBPACK /AREA:1;3-5 /KEEP" ] ||
+  fail "the command processor got: $(cat "$work/commands")"
+bw_keys x
+wait_for "[ Bellwort v4.0 Node Monitoring Utility Program ]"
+bw_keys Escape
+status=$(wait_for_exit)
+[ "$status" = 0 ] || fail "the monitor ended with status $status"
+bw_kill
+
+# The default shell, written out.
+MONITOR_COMSPEC="/bin/sh -c" MONITOR_PATH="$work/bin" start_monitor
+wait_for "[ Bellwort v4.0 Node Monitoring Utility Program ]"
 
 # CTRL F4: the typed parameters reach PCBPACK as its arguments, a ";" and a ">" too.
 bw_keys C-F4
@@ -58,9 +75,6 @@ if bw_wait_until 1 node_monitor_shown; then fail "the node monitor came back wit
 bw_screen | grep -qF "PCBFILER STAND-IN: FILES CHECKED" || fail "the utility's screen went"
 bw_keys x
 wait_for "[ Bellwort v4.0 Node Monitoring Utility Program ]"
-expected_commands=$(printf '%s\n' "PCBPACK '/AREA:1;3-5' /FAST '>GOTCHA'" PCBFILER)
-[ "$(cat "$work/commands")" = "$expected_commands" ] ||
-  fail "the command lines run were: $(cat "$work/commands")"
 
 # CTRL F3: a second node status file whose node 1 has a caller of its own, set in setwell.
 cp "$board/PCB/MAIN/USERNET.DAT" "$board/PCB/MAIN/USERNET2.DAT"

@@ -41,7 +41,9 @@ set_node() {  # set_node NODE [--status S] [--active A] [--name N] [--city C]
 # Starts bellwort in the board's BELLWORT.CFG directory with only drive C: mapped (to the
 # board), tones logged to $work/tones and outside command lines to $work/commands. A wrapper
 # records the tty modes before and after and the exit status, and then keeps the pane.
-# NAME=VALUE settings in the array monitor_settings are added to the environment.
+# NAME=VALUE settings in the array monitor_settings are added to the environment;
+# MONITOR_COMSPEC replaces the recording command processor and MONITOR_PATH goes first on
+# PATH.
 monitor_settings=()
 start_monitor() {
   cat >"$work/comspec" <<EOF
@@ -50,10 +52,12 @@ printf '%s\n' "\$*" >>"$work/commands"
 EOF
   cat >"$work/run" <<EOF
 #!/usr/bin/env bash
-unset \$(compgen -v BELLWORT_)
+unset \$(compgen -v BELLWORT_) DISPLAY WAYLAND_DISPLAY
 export BELLWORT_DRIVE_C="$board" BELLWORT_SOUND="file:$work/tones"
-export BELLWORT_COMSPEC="$work/comspec" BELLWORT_PRINTER="file:$work/printer"
+export BELLWORT_COMSPEC="${MONITOR_COMSPEC-$work/comspec}" BELLWORT_PRINTER="file:$work/printer"
+export PATH="${MONITOR_PATH:+$MONITOR_PATH:}\$PATH"
 $(for setting in ${monitor_settings[@]+"${monitor_settings[@]}"}; do printf 'export %q\n' "$setting"; done)
+echo \$\$ >"$work/monitor.pid"
 stty -g >"$work/stty.before"
 "$BW_BIN/bellwort" "\$@" 2>"$work/monitor.err"
 echo \$? >"$work/status.tmp"

@@ -7,11 +7,14 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/commands.h"
 #include "platform/runtime_failure.h"
+#include "platform/shell_line.h"
 #include "testkit/fake_platform.h"
 
 namespace bellwort {
@@ -297,14 +300,56 @@ TEST(CommandProcessor, EditorsRunFromBesideTheProgramWithDosNamesIntact) {
   EXPECT_EQ(fake.readFile("keyloom.args"), "C:\\BELLWORT.DEF\n");
 }
 
+// A command processor of the sysop's own gets the line exactly as built, typed parts
+// unquoted: DOS's own command processor (or the sysop's) parses it.
 TEST(CommandProcessor, ComspecTakesTheLineAsOneString) {
-  FakePlatform fake;
-  WriteScript(fake.root() / "comspec", "printf '%s|' \"$@\" > comspec.args");
-  ::setenv("BELLWORT_COMSPEC", (fake.root() / "comspec").c_str(), 1);
-  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
-  commands->run("NODE 5 5");
-  ::unsetenv("BELLWORT_COMSPEC");
-  EXPECT_EQ(fake.readFile("comspec.args"), "NODE 5 5|");
+  struct Case {
+    CommandLine line;
+    const char* received;
+  } cases[] = {
+      {CommandLine("NODE 5 5"), "NODE 5 5|"},
+      {CommandLine("PCBPACK ").addTyped("/AREA:1;3-5").add(" ").addTyped("/KEEP"),
+       "PCBPACK /AREA:1;3-5 /KEEP|"},
+      {CommandLine("PCBSTATS /FILE:C:\\PCB\\GEN\\PCBSTATS.DAT /NODE:").addTyped("O'NEIL >X"),
+       "PCBSTATS /FILE:C:\\PCB\\GEN\\PCBSTATS.DAT /NODE:O'NEIL >X|"},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fake;
+    WriteScript(fake.root() / "comspec", "printf '%s|' \"$@\" > comspec.args");
+    ::setenv("BELLWORT_COMSPEC", ((fake.root() / "comspec").string() + " ").c_str(), 1);
+    auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+    ::unsetenv("BELLWORT_COMSPEC");
+    commands->run(c.line);
+    EXPECT_EQ(fake.readFile("comspec.args"), c.received) << c.line.text();
+  }
+}
+
+// The default written out is the default: the first word found on PATH without regard to
+// case, backslashes kept as path separators, typed parameters quoted.
+TEST(CommandProcessor, TheDefaultShellWrittenOutIsTheDefault) {
+  for (const char* setting :
+       {static_cast<const char*>(nullptr), "", "/bin/sh -c", " /bin/sh  -c "}) {
+    const std::string name = setting != nullptr ? std::string("\"") + setting + "\"" : "unset";
+    FakePlatform fake;
+    std::filesystem::create_directory(fake.root() / "bin");
+    WriteScript(fake.root() / "bin" / "pcbstats",
+                "printf '%s|' \"$@\" > \"$BELLWORT_TEST_OUT/args\"");
+    const std::string oldPath = std::getenv("PATH");
+    ::setenv("PATH", ((fake.root() / "bin").string() + ":" + oldPath).c_str(), 1);
+    ::setenv("BELLWORT_TEST_OUT", fake.root().c_str(), 1);
+    if (setting != nullptr) ::setenv("BELLWORT_COMSPEC", setting, 1);
+    auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+    ::unsetenv("BELLWORT_COMSPEC");
+    commands->run(CommandLine("PCBSTATS /FILE:C:\\PCB\\GEN\\PCBSTATS.DAT /NODE:")
+                      .addTyped("3;touch marked")
+                      .add(" ")
+                      .addTyped("/RESETNODE"));
+    ::setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(fake.readFile("args"),
+              "/FILE:C:\\PCB\\GEN\\PCBSTATS.DAT|/NODE:3;touch|marked|/RESETNODE|")
+        << name;
+    EXPECT_FALSE(fake.fileExists("marked")) << name;
+  }
 }
 
 TEST(CommandProcessor, DosPathsReachTheShellWithTheirBackslashes) {
@@ -344,7 +389,39 @@ TEST(CommandProcessor, AProcessorThatCannotStartIsARunTimeFailure) {
   EXPECT_THROW(commands->run("PCBSM"), RuntimeFailure);
   ::unsetenv("BELLWORT_COMSPEC");
   EXPECT_EQ(fake.display.resumes, 1);
-  EXPECT_THROW(commands->run("SETWELL"), RuntimeFailure);  // no editor beside the program
+}
+
+// An editor missing beside the program is named to the sysop, who can then put it there.
+TEST(CommandProcessor, AMissingEditorIsNamed) {
+  FakePlatform fake;
+  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+  for (const char* line : {"KEYLOOM C:\\BELLWORT.DEF", "SETWELL", "findlst"}) {
+    std::string editor = SplitCommandWords(line)[0];
+    for (char& c : editor) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    try {
+      commands->run(line);
+      ADD_FAILURE() << line << " ran";
+    } catch (const RuntimeFailure& failure) {
+      EXPECT_EQ(failure.notice(),
+                editor + " is missing: there is no " + (fake.root() / editor).string())
+          << line;
+    }
+  }
+  EXPECT_EQ(fake.display.suspends, 0);
+}
+
+// The sysop is told why a program of the sysop's own did not start.
+TEST(CommandProcessor, AComspecThatCannotStartIsNamed) {
+  FakePlatform fake;
+  ::setenv("BELLWORT_COMSPEC", "/nonexistent/comspec -c", 1);
+  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+  ::unsetenv("BELLWORT_COMSPEC");
+  try {
+    commands->run("PCBSM");
+    ADD_FAILURE() << "PCBSM ran";
+  } catch (const RuntimeFailure& failure) {
+    EXPECT_EQ(failure.notice(), "BELLWORT_COMSPEC program /nonexistent/comspec is not there");
+  }
 }
 
 }  // namespace

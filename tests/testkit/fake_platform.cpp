@@ -97,10 +97,11 @@ std::vector<std::vector<std::string>> FakeAlertProgram::arguments() const {
   return out;
 }
 
-void FakeCommandProcessor::run(std::string_view commandLine) {
-  lines.emplace_back(commandLine);
-  if (RunBuiltIn(paths_, commandLine)) return;
-  if (onCommand) onCommand(std::string(commandLine));
+void FakeCommandProcessor::run(const CommandLine& commandLine) {
+  lines.push_back(commandLine.text());
+  received.push_back(commandLine);
+  if (RunBuiltIn(paths_, commandLine.text())) return;
+  if (onCommand) onCommand(commandLine.text());
 }
 
 FakePlatform::FakePlatform(int rows) : display(rows) {

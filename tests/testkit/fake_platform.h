@@ -133,10 +133,12 @@ class FakeCommandProcessor : public CommandProcessor {
   explicit FakeCommandProcessor(DosPaths& paths) : paths_(paths) {}
   // CD and COPY run for real (within the test directory); others are only recorded, then
   // handed to onCommand when set (to play an editor changing its file, say).
-  void run(std::string_view commandLine) override;
+  using CommandProcessor::run;
+  void run(const CommandLine& commandLine) override;
   void shell() override { ++shells; }
 
-  std::vector<std::string> lines;
+  std::vector<std::string> lines;     // the text of every line
+  std::vector<CommandLine> received;  // every line as it came, typed parts and all
   int shells = 0;
   std::function<void(const std::string&)> onCommand;
 

@@ -86,8 +86,9 @@ std::optional<int> RunCommandForResult(Platform& platform, ProgramValues& values
   }
   try {
     if (StartCommand(platform, values, command)) return std::nullopt;
-  } catch (const RuntimeFailure&) {
-    RecoverFromRunTimeFailure(values);
+  } catch (const RuntimeFailure& failure) {
+    values.statusNotice = failure.notice();
+    if (!failure.refused()) RecoverFromRunTimeFailure(values);
     return std::nullopt;
   }
   ShowResultError(platform, command);

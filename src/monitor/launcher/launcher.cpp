@@ -64,10 +64,10 @@ Entries ReadUpperCaseEntries(Platform& platform) {
 }
 
 // Entry 2 follows entry 1 after one blank, and only when there is one.
-std::string ParameterTail(const std::string& first, const std::string& second) {
-  std::string tail = QuoteTypedParameters(first);
-  if (!second.empty()) tail += " " + QuoteTypedParameters(second);
-  return tail;
+CommandLine& AddEntries(CommandLine& line, const Entries& entries) {
+  line.addTyped(entries.first);
+  if (!entries.second.empty()) line.add(" ").addTyped(entries.second);
+  return line;
 }
 
 void AfterRunPrompt(Platform& platform) {
@@ -80,7 +80,7 @@ void AfterRunPrompt(Platform& platform) {
 // back to its own, line 13, also when the utility could not be started, so that it never
 // goes on working in the board's directory.
 void RunInBoardDirectory(Platform& platform, const Configuration& config,
-                         const std::string& commandLine) {
+                         const CommandLine& commandLine) {
   const std::string home = "CD " + config.line(config_line::kHomeDirectory);
   platform.runCommand("CD " + config.line(config_line::kUtilityDirectory));
   try {
@@ -121,7 +121,8 @@ void PackMessageBases(Platform& platform, const Configuration& config) {
   const Entries entries = ReadUpperCaseEntries(platform);
   if (entries.first.empty()) return;
   ClearScreen(platform);
-  RunInBoardDirectory(platform, config, "PCBPACK " + ParameterTail(entries.first, entries.second));
+  CommandLine line("PCBPACK ");
+  RunInBoardDirectory(platform, config, AddEntries(line, entries));
   AfterRunPrompt(platform);
 }
 
@@ -138,8 +139,8 @@ void PackUsersFile(Platform& platform, const Configuration& config) {
   if (entries.first.empty()) return;
   ClearScreen(platform);
   // The blank after the program name and the one before /USERS make two.
-  RunInBoardDirectory(platform, config,
-                      "PCBPACK  /USERS " + ParameterTail(entries.first, entries.second));
+  CommandLine line("PCBPACK  /USERS ");
+  RunInBoardDirectory(platform, config, AddEntries(line, entries));
   AfterRunPrompt(platform);
 }
 
@@ -161,9 +162,9 @@ void ChangeStatistics(Platform& platform, const Configuration& config) {
   const Entries entries = ReadUpperCaseEntries(platform);
   if (entries.first.empty()) return;
   ClearScreen(platform);
-  platform.runCommand("PCBSTATS /FILE:" + config.line(config_line::kStatisticsFile) +
-                      " /NODE:" + QuoteTypedParameters(node) + " " +
-                      ParameterTail(entries.first, entries.second));
+  CommandLine line("PCBSTATS /FILE:" + config.line(config_line::kStatisticsFile) + " /NODE:");
+  line.addTyped(node).add(" ");
+  platform.runCommand(AddEntries(line, entries));
   AfterRunPrompt(platform);
 }
 
@@ -173,11 +174,13 @@ void ResetCallerNumber(Platform& platform) {
   AfterRunPrompt(platform);
 }
 
-// PCBFILER and PCBSM leave their last screen up until the sysop has read it.
+// The sysop works in these on their own screens; PCBFILER and PCBSM leave their last screen
+// up until the sysop has read it.
 void RunFullScreenUtility(Platform& platform, const Configuration& config, const char* program,
                           bool waitForKey) {
   ClearScreen(platform);
-  RunInBoardDirectory(platform, config, program);
+  CommandLine line(program);
+  RunInBoardDirectory(platform, config, line.needsScreen());
   if (waitForKey) platform.waitKey();
 }
 

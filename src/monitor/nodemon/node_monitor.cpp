@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "monitor/nodemon/node_alerts.h"
+#include "monitor/nodemon/node_colours.h"
 #include "monitor/nodemon/node_screen.h"
 #include "monitor/nodemon/node_selection.h"
 #include "monitor/nodemon/node_status_file.h"
@@ -100,6 +101,7 @@ class NodeMonitorRun : private AlertScreen {
       // again before the screen is shown, so two bars never stand at once. Every alert uses
       // up what set it off, so this settles at once; the bound is only a guard.
       for (int again = 0; again < 3 && drawnSelection_ == 0; ++again) draw();
+      if (!values_.statusNotice.empty()) showNotice();
       const std::optional<Key> key = platform_.waitKey(waitMs());
       if (!key) continue;
       if (const std::optional<int> result = ResultFor(*key)) return finish(*result);
@@ -235,6 +237,18 @@ class NodeMonitorRun : private AlertScreen {
     if (text.empty() && !activityShown_) return;
     StatusLine(platform_, values_, text, text.empty() ? kClearedAttribute : attr::kBody);
     activityShown_ = !text.empty();
+  }
+
+  // A notice stands on the status line until a key; the key only takes it away.
+  void showNotice() {
+    constexpr std::string_view kPrompt = "  Press Any Key";
+    const std::string notice = values_.statusNotice.substr(0, 77 - kPrompt.size());
+    values_.statusNotice.clear();
+    StatusLine(platform_, values_, notice + std::string(kPrompt), node_attr::kStatus);
+    platform_.waitKey();
+    StatusLine(platform_, values_, "", kClearedAttribute);
+    alerts_.showStandingPage();
+    drawnSelection_ = 0;  // the selected node's activity comes back with the lines
   }
 
   // Until the next read falls due, but never so long that a lost file goes unnoticed.

@@ -26,6 +26,9 @@ struct ProgramValues {
   int screenRows = 25;  // found by the last run of the node monitor
   // The status window has said once that the alert program could not be started.
   bool alertProgramProblemShown = false;
+  // What the node monitor tells the sysop on its status line when it shows next (why a
+  // command could not run, say); "" when nothing.
+  std::string statusNotice;
 };
 
 }  // namespace bellwort

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,32 @@ TEST(GeneralHandling, RunTimeFailureOfACommandSwitchesTheCallerSearchOffSilently
   EXPECT_EQ(values.displayList[0], "SMITH");
   EXPECT_EQ(values.config.line(3), "C:\\USERNET.DAT");
   EXPECT_EQ(fake.speaker.bells(), 0);
+  EXPECT_EQ(values.statusNotice, "");
+}
+
+// A failure that has something to tell the sysop leaves it for the node monitor's status
+// line; a command refused in this setting is no failure, so nothing is switched off.
+TEST(GeneralHandling, NoticesOfFailedAndRefusedCommandsAreKept) {
+  struct Case {
+    const char* what;
+    std::function<void()> fail;
+    const char* notice;
+    std::int16_t searchAfter;
+  } cases[] = {
+      {"failed", [] { throw RuntimeFailure(2, "cannot start", "keyloom is missing"); },
+       "keyloom is missing", -1},
+      {"refused", [] { throw CommandRefused("PCBSM needs a display"); }, "PCBSM needs a display",
+       0},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fake;
+    ProgramValues values;
+    values.selectedNode = "3";
+    fake.commands.onCommand = [&c](const std::string&) { c.fail(); };
+    EXPECT_EQ(RunCommandForResult(fake.platform(), values, -1), std::nullopt) << c.what;
+    EXPECT_EQ(values.statusNotice, c.notice) << c.what;
+    EXPECT_EQ(values.callerSearchSwitch, c.searchAfter) << c.what;
+  }
 }
 
 TEST(GeneralHandling, OnlyRunTimeFailuresAreCaught) {

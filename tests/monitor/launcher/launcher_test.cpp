@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "monitor/launcher/typed_parameters.h"
+#include "platform/command_line.h"
 #include "platform/linux_services.h"
 #include "testkit/fake_platform.h"
 #include "testkit/screen_assert.h"
@@ -55,23 +57,7 @@ struct Board {
   }
 };
 
-TEST(TypedParameters, QuotesOnlyWhatTheShellWouldRead) {
-  struct Case {
-    const char* typed;
-    const char* want;
-  } cases[] = {
-      {"/AREA:1-5 /FAST", "/AREA:1-5 /FAST"},
-      {"/CAP:LIST.TXT  /DATE:010199", "/CAP:LIST.TXT  /DATE:010199"},
-      {"/AREA:1;3-5", "'/AREA:1;3-5'"},
-      {"/FAST >LOG", "/FAST '>LOG'"},
-      {"$(REBOOT) `X`", "'$(REBOOT)' '`X`'"},
-      // A quote inside a word goes in double quotes: no backslash stands outside quotes,
-      // where the command processor takes it for a DOS path character.
-      {"/NAME:O'NEIL", "'/NAME:O'\"'\"'NEIL'"},
-      {"/CAP:C:\\OUT.TXT", "'/CAP:C:\\OUT.TXT'"},
-      {"", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(QuoteTypedParameters(c.typed), c.want) << c.typed;
+TEST(TypedParameters, BlanksAreCutAtBothEnds) {
   EXPECT_EQ(TrimBlanks("  /A  B  "), "/A  B");
   EXPECT_EQ(TrimBlanks("   "), "");
 }
@@ -111,7 +97,7 @@ TEST(LaunchUtility, TypedParametersReachTheUtilityThroughTheShell) {
     ASSERT_EQ(board.fake.commands.lines.size(), 3u) << c.first;
     ::setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
     auto shell = MakeCommandProcessor(board.fake.display, board.fake.paths, bin.string());
-    shell->run(board.fake.commands.lines[1]);
+    shell->run(board.fake.commands.received[1]);
     ::setenv("PATH", oldPath.c_str(), 1);
     EXPECT_EQ(board.fake.readFile("arguments"), c.arguments) << board.fake.commands.lines[1];
     EXPECT_FALSE(std::filesystem::exists(marked)) << board.fake.commands.lines[1];
@@ -141,7 +127,7 @@ TEST(LaunchUtility, CommandLinesAndDirectories) {
        kCtrlF4,
        {"  /area:1;3-5  ", " /killbak "},
        1,
-       {"CD C:\\NODE3", "PCBPACK '/AREA:1;3-5' /KILLBAK", "CD C:\\BELLWORT"},
+       {"CD C:\\NODE3", "PCBPACK /AREA:1;3-5 /KILLBAK", "CD C:\\BELLWORT"},
        "NODE3",
        "BELLWORT"},
       {"users pack",
@@ -177,7 +163,7 @@ TEST(LaunchUtility, CommandLinesAndDirectories) {
        kCtrlF6,
        {" 3;reboot now ", "/name:sysop", ""},
        1,
-       {"PCBSTATS /FILE:C:\\PCB\\GEN\\PCBSTATS.DAT /NODE:'3;reboot' now /NAME:SYSOP"},
+       {"PCBSTATS /FILE:C:\\PCB\\GEN\\PCBSTATS.DAT /NODE:3;reboot now /NAME:SYSOP"},
        ".",
        "."},
       {"statistics, entry 1 empty", kCtrlF6, {"3", "", "/up:5"}, 0, {}, nullptr, "."},
@@ -208,6 +194,44 @@ TEST(LaunchUtility, CommandLinesAndDirectories) {
     EXPECT_EQ(board.ranIn, c.ranIn ? Lines{c.ranIn} : Lines{}) << c.name;
     EXPECT_EQ(board.directory(), c.after) << c.name;
     EXPECT_TRUE(board.fake.keys.empty()) << c.name;
+  }
+}
+
+// The command processor is told which parts of each line the sysop typed, and which
+// utilities are worked in on their own screens.
+TEST(LaunchUtility, TypedPartsAndScreensAreMarked) {
+  struct Case {
+    int result;
+    Lines typed;
+    Lines typedParts;  // of the utility's line
+    bool screen;
+  } cases[] = {
+      {kCtrlF4, {"/area:1;3-5", "/keep"}, {"/AREA:1;3-5", "/KEEP"}, false},
+      {kCtrlF5, {"/days:30", ""}, {"/DAYS:30"}, false},
+      {kCtrlF6, {"3", "/resetnode", ""}, {"3", "/RESETNODE"}, false},
+      {kCtrlF6, {"", "/resetall", "/msgs:5"}, {"/RESETALL", "/MSGS:5"}, false},
+      {kCtrlF7, {}, {}, false},
+      {kCtrlF8, {}, {}, true},
+      {kCtrlF9, {}, {}, true},
+      {kCtrlF10, {}, {}, true},
+  };
+  for (const Case& c : cases) {
+    Board board;
+    for (const std::string& line : c.typed) board.fake.keys.type(line + "\r");
+    board.fake.keys.type("k");
+    board.launch(c.result);
+    const auto& received = board.fake.commands.received;
+    const auto utility = std::find_if(received.begin(), received.end(), [](const auto& line) {
+      return !line.text().starts_with("CD ");
+    });
+    ASSERT_NE(utility, received.end()) << c.result;
+    EXPECT_EQ(utility->typedTexts(), c.typedParts) << utility->text();
+    EXPECT_EQ(utility->screenNeeded(), c.screen) << utility->text();
+    for (const CommandLine& line : received) {
+      if (&line != &*utility) {
+        EXPECT_TRUE(line.typedParts().empty()) << line.text();
+      }
+    }
   }
 }
 

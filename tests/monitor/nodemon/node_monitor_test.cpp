@@ -436,5 +436,38 @@ TEST(NodeMonitorResize, AStandingPageStaysOnTheStatusLine) {
   EXPECT_EQ(rig.fake.speaker.tones().size(), 3u);  // sounded once, not again for the change
 }
 
+// A notice left by a command that could not run stands on the status line over the node
+// list until a key, which only takes it away; the node monitor then goes on as before.
+TEST(NodeMonitorNotice, StandsUntilAKeyThenGoes) {
+  const std::string kLong(100, 'x');
+  struct Case {
+    std::string notice;
+    std::string shown;  // columns 2 to 79
+  } cases[] = {
+      {"dosbox is not installed: apt install dosbox",
+       " dosbox is not installed: apt install dosbox  Press Any Key"},
+      {kLong, " " + std::string(62, 'x') + "  Press Any Key"},
+  };
+  for (const Case& c : cases) {
+    MonitorRig rig;
+    rig.writeBoard(Board(5));
+    rig.values.statusNotice = c.notice;
+    rig.then([&] {
+      std::string line = c.shown;
+      line.resize(78, ' ');
+      EXPECT_TRUE(TextAt(rig.video(), 24, 2, line, 30)) << ScreenDump(rig.video());
+      EXPECT_EQ(HighlightedNode(rig.video(), 25), 1);
+    });
+    rig.push(keys::Down);  // taken by the notice: the bar stays on node 1
+    rig.then([&] {
+      EXPECT_TRUE(TextAt(rig.video(), 24, 2, std::string(78, ' '), 0)) << ScreenDump(rig.video());
+    });
+    rig.push(keys::F(1));
+    ASSERT_EQ(rig.run(), -4);
+    EXPECT_EQ(rig.values.selectedNode, "1");
+    EXPECT_EQ(rig.values.statusNotice, "");
+  }
+}
+
 }  // namespace
 }  // namespace bellwort
