@@ -41,7 +41,8 @@ class NoSpeaker : public Speaker {
 // A service starts no programs.
 class NoCommandProcessor : public CommandProcessor {
  public:
-  void run(std::string_view) override {}
+  using CommandProcessor::run;
+  void run(const CommandLine&) override {}
   void shell() override {}
 };
 
