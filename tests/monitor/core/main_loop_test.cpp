@@ -194,12 +194,12 @@ TEST(GeneralHandling, NoticesOfFailedAndRefusedCommandsAreKept) {
     const char* what;
     std::function<void()> fail;
     const char* notice;
-    std::int16_t searchAfter;
+    bool searchAfter;
   } cases[] = {
       {"failed", [] { throw RuntimeFailure(2, "cannot start", "keyloom is missing"); },
-       "keyloom is missing", -1},
+       "keyloom is missing", false},
       {"refused", [] { throw CommandRefused("PCBSM needs a display"); }, "PCBSM needs a display",
-       0},
+       true},
   };
   for (const Case& c : cases) {
     FakePlatform fake;
