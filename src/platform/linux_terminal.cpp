@@ -130,15 +130,14 @@ void LinuxTerminal::finish(VideoMemory& memory) {
   if (!started_) return;
   present(memory);
   // On a terminal too small for the program's screens the notice stands; the end screen that
-  // says why the program ended is drawn over it when it fits, or else told on stderr.
+  // says why the program ended is drawn over it when it fits, or else told on stderr, on the
+  // terminal that giving it back leaves clean of the notice.
   std::string untold;
   if (raw_ && !renderer_.fits()) {
     if (renderer_.fitsEnd(memory)) {
       writeAll(renderer_.renderEnd(memory));
     } else {
       untold = Renderer::ScreenText(memory);
-      cursorRow_ = std::min(4, renderer_.rows());  // below the notice
-      cursorColumn_ = 1;
     }
   }
   release();
@@ -187,6 +186,7 @@ void LinuxTerminal::handleResize() {
   readSize(columns, rows);
   renderer_.setSize(columns, rows);
   if (raw_ && lastMemory_ != nullptr) writeAll(renderer_.render(*lastMemory_));
+  SetRestoreClears(renderer_.noticeShown());
 }
 
 void LinuxTerminal::present(VideoMemory& memory) {
@@ -208,6 +208,7 @@ void LinuxTerminal::present(VideoMemory& memory) {
   const std::string frame = renderer_.render(memory);
   if (!frame.empty()) writeAll(frame);
   memory.clearWritten();
+  SetRestoreClears(renderer_.noticeShown());
 }
 
 void LinuxTerminal::suspend() {

@@ -44,6 +44,7 @@ void Renderer::setSize(int columns, int rows) {
   state_.assign(cells, CellState::Unknown);
   clearPending_ = true;
   noticeShown_ = false;
+  blankBesidePending_ = true;
 }
 
 void Renderer::resetCells(CellState state) {
@@ -53,6 +54,7 @@ void Renderer::resetCells(CellState state) {
 std::string Renderer::start() {
   resetCells(CellState::Unknown);
   clearPending_ = false;
+  blankBesidePending_ = true;
   cursorRow_ = cursorColumn_ = -1;
   foreground_ = background_ = -1;
   cursorShown_ = false;
@@ -79,6 +81,18 @@ void Renderer::setColours(std::string& out, std::uint8_t attribute) {
   out += 'm';
   foreground_ = foreground;
   background_ = background;
+}
+
+void Renderer::blankBesideScreen(std::string& out) {
+  if (columns_ <= VideoMemory::kColumns) return;
+  setColours(out, 0);
+  const std::string blanks(static_cast<std::size_t>(columns_ - VideoMemory::kColumns), ' ');
+  for (int row = 1; row <= rows_; ++row) {
+    moveTo(out, row, VideoMemory::kColumns + 1);
+    out += blanks;
+    // With auto-wrap off the cursor stays on the last column.
+    cursorRow_ = cursorColumn_ = -1;
+  }
 }
 
 std::string Renderer::notice() const {
@@ -163,11 +177,23 @@ std::string Renderer::frame(const VideoMemory& memory) {
     foreground_ = background_ = -1;
     clearPending_ = false;
     noticeShown_ = false;
+    blankBesidePending_ = true;
   }
+  if (blankBesidePending_) {
+    if (columns_ > VideoMemory::kColumns) {
+      if (cursorShown_) body += kHideCursor;
+      cursorShown_ = false;
+      drawing = true;
+    }
+    blankBesideScreen(body);
+    blankBesidePending_ = false;
+  }
+  // Rows the memory does not have (the terminal grew taller than the program knows yet).
+  constexpr Cell kBeyondMemory{' ', 0};
   for (int row = 1; row <= rows_; ++row) {
     for (int column = 1; column <= VideoMemory::kColumns; ++column) {
       const std::size_t offset = VideoMemory::offsetOf(row, column);
-      const Cell cell = memory.cell(offset);
+      const Cell cell = row <= memory.rows() ? memory.cell(offset) : kBeyondMemory;
       const CellState state = state_[offset];
       const bool send = state == CellState::Unknown ||
                         (state == CellState::Shown && shown_[offset] != cell) ||
@@ -213,6 +239,12 @@ std::string Renderer::frame(const VideoMemory& memory) {
 
 std::string Renderer::release(int cursorRow, int cursorColumn) {
   std::string out;
+  if (noticeShown_) {
+    out += kResetColours;
+    out += kClearScreen;
+    cursorRow_ = cursorColumn_ = -1;
+    cursorRow = cursorColumn = 1;
+  }
   moveTo(out, std::clamp(cursorRow, 1, rows_), std::clamp(cursorColumn, 1, columns_));
   out += terminal_mode::kGiveBack.data();
   cursorShown_ = true;
@@ -234,12 +266,7 @@ std::string Renderer::reacquire() {
                     "\x1b[4l\x1b[?6l\x1b[r\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
   // The program never writes past its 80 columns, so what a child left there on a wider
   // terminal would stand beside every later screen.
-  if (columns_ > VideoMemory::kColumns) {
-    for (int row = 1; row <= rows_; ++row) {
-      out +=
-          kCsi + std::to_string(row) + ';' + std::to_string(VideoMemory::kColumns + 1) + "H\x1b[K";
-    }
-  }
+  blankBesideScreen(out);
   return out;
 }
 

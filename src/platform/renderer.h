@@ -26,9 +26,13 @@ class Renderer {
   int columns() const { return columns_; }
   int rows() const { return rows_; }
   bool fits() const { return columns_ >= kMinimumColumns && rows_ >= kMinimumRows; }
+  // The too-small notice stands on the terminal.
+  bool noticeShown() const { return noticeShown_; }
 
   // Taking the terminal over: auto-wrap off, cursor hidden, bracketed paste on, and the whole
-  // terminal cleared; the first frame then draws every cell.
+  // terminal cleared; the first frame then draws every cell. Every frame that follows a clear
+  // also draws the cells beside the 80 columns and below the memory's rows as blanks in
+  // attribute 0, so the terminal's own background shows nowhere, as on the PC's screen.
   std::string start();
   // The frame that brings the terminal up to the memory; empty when nothing changed. A
   // terminal too small to hold the screen gets a notice instead, until it grows.
@@ -44,7 +48,9 @@ class Renderer {
   // as text, for a terminal that cannot show it; empty for a blank screen.
   static std::string ScreenText(const VideoMemory& memory);
   // Giving the terminal back (to a child or at the end): cursor shown where the program put
-  // it, colours reset, auto-wrap on, bracketed paste off. The screen stays as it is.
+  // it, colours reset, auto-wrap on, bracketed paste off. The screen stays as it is, but for
+  // the too-small notice, which is cleared away with the cursor put home: the shell's prompt
+  // would otherwise be written over it.
   std::string release(int cursorRow, int cursorColumn);
   // Taking it back after a child: the child may have drawn anywhere, so from now on a cell is
   // sent only once the program writes it, and what the child left stays until then; the
@@ -66,6 +72,8 @@ class Renderer {
   void moveTo(std::string& out, int row, int column);
   void setColours(std::string& out, std::uint8_t attribute);
   std::string notice() const;
+  // Blanks in attribute 0 on the columns beyond the 80, on every row.
+  void blankBesideScreen(std::string& out);
   // The cells that differ from what the terminal shows, rows 1 to rows_.
   std::string frame(const VideoMemory& memory);
 
@@ -75,6 +83,7 @@ class Renderer {
   std::vector<CellState> state_;
   bool clearPending_ = true;
   bool noticeShown_ = false;
+  bool blankBesidePending_ = true;
   // What the terminal's cursor and colours are now; -1 when not known.
   int cursorRow_ = -1;
   int cursorColumn_ = -1;

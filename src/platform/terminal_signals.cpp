@@ -29,6 +29,7 @@ termios gSaved{};
 volatile sig_atomic_t gTaken = 0;
 volatile sig_atomic_t gCursorRow = 1;
 volatile sig_atomic_t gCursorColumn = 1;
+volatile sig_atomic_t gClears = 0;
 int gResizePipe[2] = {-1, -1};
 volatile sig_atomic_t gContinued = 0;
 struct sigaction gPrevious[kMostSignals];
@@ -63,10 +64,15 @@ void RestoreFromHandler() {
   if (gTaken == 0 || gFd < 0) return;
   char bytes[128];
   char* end = AppendText(bytes, terminal_mode::kEndFrame);
+  const bool clears = gClears != 0;
+  if (clears) {
+    end = AppendText(end, terminal_mode::kResetColours);
+    end = AppendText(end, terminal_mode::kClearScreen);
+  }
   end = AppendText(end, terminal_mode::kCsi);
-  end = AppendNumber(end, gCursorRow);
+  end = AppendNumber(end, clears ? 1 : gCursorRow);
   *end++ = ';';
-  end = AppendNumber(end, gCursorColumn);
+  end = AppendNumber(end, clears ? 1 : gCursorColumn);
   *end++ = 'H';
   end = AppendText(end, terminal_mode::kGiveBack.data());
   const char* from = bytes;
@@ -219,6 +225,10 @@ void SetTerminalTaken(bool taken) {
 void SetRestoreCursor(int row, int column) {
   gCursorRow = row;
   gCursorColumn = column;
+}
+
+void SetRestoreClears(bool clears) {
+  gClears = clears ? 1 : 0;
 }
 
 int ResizeDescriptor() {

@@ -28,6 +28,9 @@ void RemoveTerminalSignals();
 void SetTerminalTaken(bool taken);
 // Where the cursor is left if a signal ends the program.
 void SetRestoreCursor(int row, int column);
+// Whether the screen is cleared then instead (the too-small notice stands, which the shell's
+// prompt would be written over).
+void SetRestoreClears(bool clears);
 // The read end of the SIGWINCH pipe (-1 before installing); Drain empties it and tells
 // whether a resize came.
 int ResizeDescriptor();

@@ -404,8 +404,8 @@ TEST(Renderer, AfterAChildTheColumnsBeyondTheScreenAreBlankAgain) {
       for (int column = 81; column <= c.columns; ++column) {
         const TerminalModel::Shown& shown = screen.model.at(row, column);
         EXPECT_EQ(shown.glyph, U' ') << row << "," << column;
-        EXPECT_EQ(shown.foreground, 0);
-        EXPECT_EQ(shown.background, 0);
+        EXPECT_EQ(shown.foreground, 30);
+        EXPECT_EQ(shown.background, 40);
       }
     }
     EXPECT_TRUE(screen.model.errors.empty());
@@ -444,7 +444,7 @@ TEST(Renderer, SmallTerminalsGetANoticeAndWideOnesKeepTheRightBlank) {
   for (int row = 1; row <= 30; ++row) {
     EXPECT_EQ(screen.model.at(row, 80).glyph, U'R') << row;
     EXPECT_EQ(screen.model.rowText(row, 81, 20), std::u32string(20, U' ')) << row;
-    EXPECT_EQ(screen.model.at(row, 81).background, 0) << row;
+    EXPECT_EQ(screen.model.at(row, 81).background, 40) << row;
   }
 
   // Shrunk below 80 x 25: the notice, once, and none of the memory.
@@ -467,6 +467,81 @@ TEST(Renderer, SmallTerminalsGetANoticeAndWideOnesKeepTheRightBlank) {
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(again.at(row, 80).glyph, U'R') << row;
   EXPECT_EQ(again.at(1, 80).foreground, 93);
   EXPECT_TRUE(again.errors.empty());
+}
+
+// Beside the 80 columns and below the rows the memory has, the terminal shows blanks in
+// attribute 0 (black on black), never its own background (white on xterm and urxvt), after
+// the start and after every resize, and an unchanged frame still sends nothing.
+TEST(Renderer, BesideAndBelowTheScreenAreBlanksInAttributeZero) {
+  struct Case {
+    int columns;
+    int rows;
+    int memoryRows;
+  } cases[] = {{100, 30, 25}, {81, 25, 25}, {132, 50, 50}, {80, 40, 25}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+    Renderer renderer(c.columns, c.rows);
+    VideoMemory memory(c.memoryRows);
+    for (int row = 1; row <= c.memoryRows; ++row) {
+      memory.setCell(VideoMemory::offsetOf(row, 80), Cell{'R', 0x1E});
+    }
+    for (const bool resized : {false, true}) {
+      TerminalModel model(c.columns, c.rows);
+      model.autoWrap = false;
+      if (resized) {
+        renderer.setSize(c.columns, c.rows);
+      } else {
+        model.feed(renderer.start());
+      }
+      model.feed(renderer.render(memory));
+      for (int row = 1; row <= c.rows; ++row) {
+        const int from = row <= c.memoryRows ? VideoMemory::kColumns + 1 : 1;
+        for (int column = from; column <= c.columns; ++column) {
+          const TerminalModel::Shown& shown = model.at(row, column);
+          ASSERT_EQ(shown.glyph, U' ') << row << "," << column;
+          ASSERT_EQ(shown.foreground, 30) << row << "," << column;
+          ASSERT_EQ(shown.background, 40) << row << "," << column;
+        }
+        if (row <= c.memoryRows) {
+          EXPECT_EQ(model.at(row, 80).glyph, U'R') << row;
+        }
+      }
+      EXPECT_TRUE(model.errors.empty());
+      memory.clearWritten();
+      EXPECT_EQ(renderer.render(memory), "");
+    }
+  }
+}
+
+TEST(Renderer, GivenBackAtTheTooSmallNoticeTheTerminalIsLeftClean) {
+  Screen screen(80, 25);
+  screen.write(1, 1, 'Q', 7);
+  screen.present();
+  screen.renderer.setSize(80, 20);
+  TerminalModel small(80, 20);
+  small.autoWrap = false;
+  small.feed(screen.renderer.render(screen.memory));
+  ASSERT_TRUE(screen.renderer.noticeShown());
+  ASSERT_EQ(small.rowText(1, 1, 8), U("Bellwort"));
+  small.feed(screen.renderer.release(12, 30));
+  for (int row = 1; row <= 20; ++row) {
+    EXPECT_EQ(small.rowText(row, 1, 80), std::u32string(80, U' ')) << row;
+    EXPECT_EQ(small.at(row, 1).background, 0) << "the shell's own colours";
+  }
+  EXPECT_EQ(small.cursorRow, 1);
+  EXPECT_EQ(small.cursorColumn, 1);
+  EXPECT_TRUE(small.cursorVisible);
+  EXPECT_TRUE(small.autoWrap);
+  EXPECT_TRUE(small.errors.empty());
+
+  // A screen that is showing stays, with the cursor where the program put it.
+  Screen shown(80, 25);
+  shown.write(1, 1, 'Q', 7);
+  shown.present();
+  shown.model.feed(shown.renderer.release(12, 30));
+  EXPECT_EQ(shown.model.at(1, 1).glyph, U'Q');
+  EXPECT_EQ(shown.model.cursorRow, 12);
+  EXPECT_EQ(shown.model.cursorColumn, 30);
 }
 
 }  // namespace
