@@ -281,7 +281,9 @@ TEST(LinuxTerminal, AResizeRepaintsAndASmallTerminalGetsTheNotice) {
   EXPECT_EQ(terminal.rows(), 30);
   const std::string repaint = pty.output();
   EXPECT_TRUE(Contains(repaint, "\x1b[2J"));
-  EXPECT_TRUE(Contains(repaint, "\x1b[1;1H\x1b[37;40m" + std::string(80, ' ') + "\x1b[2;1H W"))
+  EXPECT_TRUE(Contains(repaint, "\x1b[30;40m\x1b[1;81H" + std::string(20, ' ')))
+      << "the columns beside the screen are black blanks";
+  EXPECT_TRUE(Contains(repaint, "\x1b[1;1H\x1b[37m" + std::string(80, ' ') + "\x1b[2;1H W"))
       << "every cell is drawn again";
 
   pty.resize(60, 20);
