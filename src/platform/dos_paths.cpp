@@ -196,6 +196,45 @@ ResolvedPath DosPaths::resolve(std::string_view name) const {
   return {native, 0};
 }
 
+namespace {
+
+// The real path of a host path, or "" when it cannot be had.
+std::string RealPath(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return "";
+  std::string result = real;
+  std::free(real);
+  return result;
+}
+
+bool Inside(const std::string& path, const std::string& root) {
+  return path == root || (path.rfind(root, 0) == 0 && (root == "/" || path[root.size()] == '/'));
+}
+
+}  // namespace
+
+std::string DosPaths::dosName(const std::string& hostPath) const {
+  const std::string path = RealPath(hostPath);
+  if (path.empty()) return "";
+  std::string bestRoot;
+  char bestLetter = 0;
+  for (const auto& [letter, directory] : drives_) {
+    const std::string root = RealPath(directory);
+    if (root.empty() || !Inside(path, root)) continue;
+    if (bestLetter == 0 || root.size() > bestRoot.size()) {
+      bestRoot = root;
+      bestLetter = letter;
+    }
+  }
+  if (bestLetter == 0) return "";
+  std::string rest = bestRoot == "/" ? path : path.substr(bestRoot.size());
+  for (char& c : rest) {
+    if (c == '/') c = '\\';
+  }
+  if (rest.empty()) rest = "\\";
+  return std::string(1, bestLetter) + ":" + rest;
+}
+
 std::string DosPaths::currentDriveRoot() const {
   char buffer[4096];
   if (::getcwd(buffer, sizeof buffer) == nullptr) return "";

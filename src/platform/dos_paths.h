@@ -59,6 +59,10 @@ class DosPaths {
   // returned; "" on success.
   std::string reload();
 
+  // The DOS name of a host path on a mapped drive ("C:\\BELLWORT" for the directory mapped
+  // as C: with BELLWORT below it; the innermost mapping wins), or "" when it lies on none.
+  std::string dosName(const std::string& hostPath) const;
+
   // One line for each drive that a name resolved so far could not be used on, telling the
   // sysop how to map it: 'drive D: is not mapped (set BELLWORT_DRIVE_D or add "D: DIR" to
   // BELLWORT.DRV)', or the mapping whose directory is missing.

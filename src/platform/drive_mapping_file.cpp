@@ -34,7 +34,9 @@ char UpperLetter(char c) {
   return c >= 'A' && c <= 'Z' ? c : 0;
 }
 
-std::string Directory(std::string_view written, const std::string& fileName) {
+}  // namespace
+
+std::string MappedDirectory(std::string_view written, const std::string& fileName) {
   std::string directory(written);
   if (directory == "~" || directory.rfind("~/", 0) == 0) {
     const char* home = std::getenv("HOME");
@@ -46,6 +48,8 @@ std::string Directory(std::string_view written, const std::string& fileName) {
   }
   return directory;
 }
+
+namespace {
 
 // The letter of a mapping line ("C:" followed by a blank or the directory), if it is one.
 std::optional<char> MappingLetter(std::string_view line) {
@@ -106,7 +110,7 @@ std::vector<DriveMappingLine> ParseDriveMappings(std::string_view text,
                                 std::to_string(earlier.lineNumber) + "; keep one of the two");
       }
     }
-    mappings.push_back({*letter, Directory(directory, fileName), number});
+    mappings.push_back({*letter, MappedDirectory(directory, fileName), number});
   }
   return mappings;
 }

@@ -27,6 +27,10 @@ struct DriveMappingError : std::runtime_error {
 std::vector<DriveMappingLine> ParseDriveMappings(std::string_view text,
                                                  const std::string& fileName);
 
+// The directory that a mapping line's directory, as written, stands for: "~/" taken from
+// $HOME, a relative one from the directory of fileName.
+std::string MappedDirectory(std::string_view written, const std::string& fileName);
+
 // The mappings of the file; a file that does not exist holds none.
 std::vector<DriveMappingLine> ReadDriveMappingFile(const std::string& path);
 

@@ -1,8 +1,14 @@
 #include "setwell/setwell.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
 #include <string_view>
 #include <vector>
 
+#include "platform/drive_mapping_file.h"
 #include "toolkit/basic_rules.h"
 #include "toolkit/console.h"
 #include "toolkit/failure.h"
@@ -127,9 +133,9 @@ class ConfigurationEditor {
     Locate(platform_, 3, 5);
     PrintLine(platform_, " Creating A New BELLWORT.CFG File...  Please Wait One Moment... ");
     const auto& defaults = DefaultConfigurationLines();
-    const WriteResult result =
-        WriteTextLines(platform_, kConfigurationFileName,
-                       std::vector<std::string>(defaults.begin(), defaults.end()));
+    std::vector<std::string> lines(defaults.begin(), defaults.end());
+    lines[config_line::kHomeDirectory - 1] = BellwortDirectoryLine(platform_.paths());
+    const WriteResult result = WriteTextLines(platform_, kConfigurationFileName, lines);
     if (!result.ok) {
       ShowEditorFailure(platform_, kFailureHeading, " BELLWORT.CFG Could Not Be Created ",
                         {result.message});
@@ -214,15 +220,89 @@ class ConfigurationEditor {
   }
 
   int close() {
-    return RunClosingRoutine(
+    bool saved = false;
+    const int status = RunClosingRoutine(
         platform_,
         {" Do you want to save this config file ( Y / N )", 64, " Writing BELLWORT.CFG ",
          kFailureHeading, " BELLWORT.CFG Was Not Saved "},
         [&] {
-          return WriteTextLines(
-              platform_, kConfigurationFileName,
-              std::vector<std::string>(config_.lines.begin(), config_.lines.end()));
+          const WriteResult result =
+              WriteTextLines(platform_, kConfigurationFileName,
+                             std::vector<std::string>(config_.lines.begin(), config_.lines.end()));
+          saved = result.ok;
+          return result;
         });
+    if (status != 0 || !saved) return status;
+    return offerDriveMappings();
+  }
+
+  // A saved line on a drive that no mapping holds would fail in every program with a DOS
+  // error alone; the sysop is asked once for each such drive's directory, which is kept in
+  // BELLWORT.DRV beside BELLWORT.CFG.
+  int offerDriveMappings() {
+    std::map<char, std::vector<int>> unmapped;
+    for (int line = 3; line <= kConfigurationLines; ++line) {
+      const std::string& value = config_.line(line);
+      if (value.size() < 2 || value[1] != ':') continue;
+      char letter = value[0];
+      if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+      if (letter < 'A' || letter > 'Z' || platform_.paths().drives().count(letter) != 0) continue;
+      unmapped[letter].push_back(line);
+    }
+    for (const auto& [letter, lines] : unmapped) {
+      if (!askForDrive(letter, lines)) return 1;
+    }
+    Locate(platform_, 7, 1);
+    SetTextColor(platform_, attr::kBright);
+    platform_.present();
+    return 0;
+  }
+
+  bool askForDrive(char letter, const std::vector<int>& lines) {
+    const std::string drive = std::string(1, letter) + ":";
+    std::string onLines;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      onLines += (i == 0 ? "" : i + 1 == lines.size() ? " and " : ", ") + NumberText(lines[i]);
+    }
+    const std::string file = platform_.paths().mappingFile().empty()
+                                 ? std::string(kDriveMappingFileName)
+                                 : platform_.paths().mappingFile();
+    const std::string explanation =
+        "BELLWORT.CFG names drive " + drive + " on line" + (lines.size() > 1 ? "s " : " ") +
+        onLines + ", and no mapping holds it. Type the Linux directory that stands for " + drive +
+        " (for example /srv/pcboard); it is kept in BELLWORT.DRV beside BELLWORT.CFG, " +
+        "where every Bellwort program finds it.";
+    std::string problem;
+    for (;;) {
+      DrawEditorFrame(platform_, 15);
+      PrintHeading(platform_, "[ SETWELL v1.1 Drive Mapping ]", 1, attr::kTitle);
+      PrintHeading(platform_, " Drive " + drive + " Is Not Mapped ", 3, attr::kBright);
+      int row = 5;
+      for (const std::string& part : WrapWords(explanation, 76)) {
+        PrintAt(video_, part, 0, row++, 3, attr::kBody);
+      }
+      if (!problem.empty()) PrintAt(video_, problem, 0, 12, 3, attr::kBright);
+      PrintHeading(platform_, "[ ENTER Alone Leaves " + drive + " Unmapped ]", 15, attr::kTitle);
+      const std::string typed = ReadEntryAt(platform_, 10, 3, kTypingColour);
+      if (typed.empty()) return true;
+      const std::string directory = MappedDirectory(typed, file);
+      struct stat info {};
+      if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        problem = FitWidth(directory + " is not a directory; type another, or ENTER alone", 76);
+        continue;
+      }
+      try {
+        WriteDriveMapping(file, letter, typed);
+      } catch (const DriveMappingError& error) {
+        ShowEditorFailure(
+            platform_, kFailureHeading, " BELLWORT.DRV Was Not Written ",
+            {error.what(), "BELLWORT.CFG is saved; map " + drive + " with " + "BELLWORT_DRIVE_" +
+                               std::string(1, letter) + " instead."});
+        return false;
+      }
+      platform_.paths().mapDrive(letter, directory);
+      return true;
+    }
   }
 
   Platform& platform_;
@@ -251,6 +331,13 @@ const std::array<std::string, kConfigurationLines>& DefaultConfigurationLines() 
       "C:\\PCB\\GEN\\PCBSTATS.DAT",
   };
   return lines;
+}
+
+std::string BellwortDirectoryLine(const DosPaths& paths) {
+  char buffer[4096];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return DefaultConfigurationLines()[12];
+  const std::string dosName = paths.dosName(buffer);
+  return dosName.empty() ? std::string(buffer) : dosName;
 }
 
 int RunSetwell(Platform& platform) {

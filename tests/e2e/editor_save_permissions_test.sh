@@ -20,8 +20,10 @@ chmod 755 "$board"
 
 # The pane waits for a line, so that its terminal can be given to nobody first.
 run_as_nobody() {
+  # The drives the lines name are mapped, so the save asks for no mapping.
   bw_start "$board" \
-    "read -r _; setpriv --reuid=65534 --regid=65534 --clear-groups setwell; echo \"ENDED \$?\"; sleep 600"
+    "read -r _; setpriv --reuid=65534 --regid=65534 --clear-groups setwell; echo \"ENDED \$?\"; sleep 600" \
+    BELLWORT_DRIVE_C="$board" BELLWORT_DRIVE_D="$board" BELLWORT_DRIVE_E="$board"
   chown nobody "$(bw_format '#{pane_tty}')"
   bw_keys Enter
 }

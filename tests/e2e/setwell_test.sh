@@ -2,7 +2,9 @@
 # SETWELL in a real terminal: in an empty directory it creates BELLWORT.CFG with its
 # defaults and shows them; F5, a new path, ESC and Y write that path into line 5 and leave
 # every other line as it was. A file a DOS editor ended with Ctrl-Z and no last line end is
-# read up to the Ctrl-Z and saved back without it.
+# read up to the Ctrl-Z and saved back without it. Line 13 of the new file is the directory it
+# was made in; after the save, each drive the lines name that nothing maps is asked for, and
+# the answer is kept in BELLWORT.DRV (ENTER alone skips a drive).
 source "$(dirname "$0")/lib.sh"
 bw_init
 
@@ -12,6 +14,7 @@ bw_wait_text '[ Bellwort v1.1 Configuration Editor ]' || bw_fail "the edit page 
 cfg=$BW_WORK/BELLWORT.CFG
 [ "$(wc -l <"$cfg")" = 14 ] || bw_fail "the new file is not fourteen lines"
 cp "$cfg" "$BW_WORK/before"
+[ "$(sed -n 13p "$cfg")" = "$(cd "$BW_WORK" && pwd -P)"$'\r' ] || bw_fail "line 13 is not this directory"
 
 bw_keys F5
 bw_type 'D:\BOARD\USERS'
@@ -22,7 +25,15 @@ bw_keys Escape
 bw_wait_text ' Do you want to save this config file ( Y / N )' || bw_fail "no closing question"
 bw_type y
 bw_keys Enter
+bw_wait_text ' Drive C: Is Not Mapped ' || bw_fail "no question for drive C:"
+mkdir "$BW_WORK/board"
+bw_type "$BW_WORK/board"
+bw_keys Enter
+bw_wait_text ' Drive D: Is Not Mapped ' || bw_fail "no question for drive D:"
+bw_keys Enter
 bw_wait_text 'ENDED 0' || bw_fail "setwell did not end with status 0"
+grep -qx "C: $BW_WORK/board" "$BW_WORK/BELLWORT.DRV" || bw_fail "BELLWORT.DRV does not map C:"
+grep -q '^D:' "$BW_WORK/BELLWORT.DRV" && bw_fail "the skipped drive D: was mapped"
 [ "$(bw_text_at 7 1 7)" = "ENDED 0" ] || bw_fail "the shell did not go on at row 7"
 
 expected=$(sed '5s/.*/D:\\BOARD\\USERS\r/' "$BW_WORK/before")
@@ -41,6 +52,8 @@ bw_screen | grep -qF 'PCBSTATS.DAT→' && bw_fail "the Ctrl-Z was shown as part 
 bw_keys Escape
 bw_wait_text ' Do you want to save this config file ( Y / N )' || bw_fail "no closing question"
 bw_type y
+bw_keys Enter
+bw_wait_text ' Drive D: Is Not Mapped ' || bw_fail "no question for drive D: the second time"
 bw_keys Enter
 bw_wait_text 'ENDED 0' || bw_fail "setwell did not save the Ctrl-Z file"
 hex() { od -An -tx1 | tr -d ' \n'; }

@@ -64,7 +64,8 @@ std::vector<Editor> Editors() {
   std::vector<std::string> menu = Numbered("field ", 41);
   std::vector<std::string> names = Numbered("NAME ", 10);
   return {
-      {"SETWELL", "BELLWORT.CFG", "BELLWORT.CFG", config, [](FakePlatform&) {},
+      {"SETWELL", "BELLWORT.CFG", "BELLWORT.CFG", config,
+       [](FakePlatform& f) { f.paths.mapDrive('X', f.root().string()); },
        [](FakePlatform& f) {
          f.keys.push(keys::F(3));
          f.keys.type("C:\\NEW.DAT\r");

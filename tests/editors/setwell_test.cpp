@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "editor_test_support.h"
 #include "testkit/fake_platform.h"
 #include "testkit/screen_assert.h"
@@ -37,6 +41,11 @@ const std::vector<std::string> kStoredLines{
     "X:\\GEN\\PCBSTATS.DAT",
 };
 
+// The drives the stored and typed lines name are mapped, so a save does not ask for them.
+void MapTheTestDrives(FakePlatform& fake) {
+  for (char letter : {'X', 'D'}) fake.paths.mapDrive(letter, fake.root().string());
+}
+
 std::vector<std::string> StoredWith(int line, const std::string& value) {
   std::vector<std::string> lines = kStoredLines;
   lines[static_cast<std::size_t>(line - 1)] = value;
@@ -45,6 +54,8 @@ std::vector<std::string> StoredWith(int line, const std::string& value) {
 
 class SetwellTest : public ::testing::Test {
  protected:
+  // The stored lines' drive is mapped, so a save does not ask for it.
+  SetwellTest() { MapTheTestDrives(fake); }
   void store(const std::vector<std::string>& lines = kStoredLines) {
     fake.writeFile("BELLWORT.CFG", CrLfLines(lines));
   }
@@ -74,7 +85,9 @@ TEST_F(SetwellTest, CreatesANewFileWithDefaultsThenShowsIt) {
   close("n");
   EXPECT_EQ(run(), 0);
   const auto& defaults = DefaultConfigurationLines();
-  EXPECT_EQ(file(), CrLfLines(std::vector<std::string>(defaults.begin(), defaults.end())));
+  std::vector<std::string> made(defaults.begin(), defaults.end());
+  made[12] = "C:\\";  // the directory it was made in, the root of drive C:
+  EXPECT_EQ(file(), CrLfLines(made));
   const std::vector<std::string> paths(defaults.begin() + 2, defaults.end());
   EXPECT_EQ(paths, (std::vector<std::string>{
                        "C:\\PCB\\MAIN\\USERNET.DAT", "C:\\PCB\\MAIN\\", "C:\\PCB\\MAIN\\USERS",
@@ -83,6 +96,94 @@ TEST_F(SetwellTest, CreatesANewFileWithDefaultsThenShowsIt) {
                        "C:\\BELLWORT", "C:\\PCB\\GEN\\PCBSTATS.DAT"}));
   EXPECT_FALSE(defaults[0].empty());
   EXPECT_FALSE(defaults[1].empty());
+}
+
+// After a utility the monitor goes back to line 13; a new file names the directory it was made
+// in, by its DOS name when a drive holds it (the innermost drive), else by its Linux path.
+TEST(SetwellNewFile, LineThirteenIsTheDirectoryItWasMadeIn) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void(FakePlatform&)> arrange;
+    std::function<std::string(FakePlatform&)> expected;
+  } cases[] = {
+      {"the root of C:", [](FakePlatform&) {}, [](FakePlatform&) { return "C:\\"; }},
+      {"a folder on C:",
+       [](FakePlatform& f) {
+         fs::create_directories(f.root() / "Bw");
+         fs::current_path(f.root() / "Bw");
+       },
+       [](FakePlatform&) { return "C:\\Bw"; }},
+      {"a folder of a drive mapped inside C:",
+       [](FakePlatform& f) {
+         fs::create_directories(f.root() / "node/BW/HOME");
+         f.paths.mapDrive('N', (f.root() / "node").string());
+         fs::current_path(f.root() / "node/BW/HOME");
+       },
+       [](FakePlatform&) { return "N:\\BW\\HOME"; }},
+      {"no mapped drive", [](FakePlatform& f) { f.paths = DosPaths(); },
+       [](FakePlatform& f) { return fs::canonical(f.root()).string(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform fake;
+    c.arrange(fake);
+    fake.keys.push(Advance{1.0});
+    fake.keys.push(keys::Escape);
+    fake.keys.type("n\r");
+    EXPECT_EQ(RunSetwell(fake.platform()), 0);
+    std::ifstream in(fs::current_path() / "BELLWORT.CFG", std::ios::binary);
+    std::string line;
+    for (int i = 0; i < 13; ++i) std::getline(in, line);
+    EXPECT_EQ(line, c.expected(fake) + "\r");
+  }
+}
+
+// A saved line on a drive that nothing maps: setwell asks for its directory and keeps the
+// answer in BELLWORT.DRV; a name that is no directory is asked again; ENTER alone skips it.
+TEST_F(SetwellTest, ASavedPathOnAnUnmappedDriveIsOfferedAMapping) {
+  fake.paths = DosPaths({{'X', fake.root().string()}});
+  std::filesystem::create_directories(fake.root() / "board");
+  const std::string board = (fake.root() / "board").string();
+  std::vector<std::string> lines = StoredWith(3, "D:\\PCB\\USERNET.DAT");
+  lines[9] = "d:\\PCB\\PWRD";
+  lines[13] = "E:\\PCBSTATS.DAT";
+  store(lines);
+  close("y");
+  check([&] {
+    const VideoMemory& video = fake.video();
+    EXPECT_TRUE(TextAt(video, 1, 25, "[ SETWELL v1.1 Drive Mapping ]", 78)) << ScreenDump(video);
+    EXPECT_TRUE(TextAt(video, 3, 28, " Drive D: Is Not Mapped ", 15));
+    EXPECT_TRUE(CharsAt(video, 5, 3, "BELLWORT.CFG names drive D: on lines 3 and 10, and no"));
+    EXPECT_EQ(video.cursorRow(), 10);
+    EXPECT_EQ(video.cursorColumn(), 3);
+  });
+  fake.keys.type("/no/such/dir\r");
+  check([&] {
+    EXPECT_TRUE(TextAt(fake.video(), 12, 3,
+                       "/no/such/dir is not a directory; type another, or ENTER alone", 15))
+        << ScreenDump(fake.video());
+  });
+  fake.keys.type(board + "\r");
+  check([&] {
+    EXPECT_TRUE(TextAt(fake.video(), 3, 28, " Drive E: Is Not Mapped ", 15));
+    EXPECT_TRUE(CharsAt(fake.video(), 5, 3, "BELLWORT.CFG names drive E: on line 14, and no"));
+  });
+  fake.keys.type("\r");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(file(), CrLfLines(lines));
+  const std::string mappings = fake.readFile("BELLWORT.DRV");
+  EXPECT_NE(mappings.find("\nD: " + board + "\n"), std::string::npos) << mappings;
+  EXPECT_EQ(mappings.find("E:"), std::string::npos) << mappings;
+  EXPECT_EQ(fake.paths.resolve("D:\\PCB").native, board + "/PCB");
+}
+
+TEST_F(SetwellTest, NoMappingIsAskedForWhenNothingWasSaved) {
+  fake.paths = DosPaths({{'X', fake.root().string()}});
+  store(StoredWith(3, "D:\\USERNET.DAT"));
+  close("n");
+  EXPECT_EQ(run(), 0);  // a question would have run out of keys
+  EXPECT_FALSE(fake.fileExists("BELLWORT.DRV"));
 }
 
 TEST_F(SetwellTest, AKeyEndsTheCreationPauseEarly) {
@@ -186,6 +287,7 @@ TEST_F(SetwellTest, EditsAreSavedAndEverythingElseWrittenBackByteForByte) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakePlatform local;
+    MapTheTestDrives(local);
     local.writeFile("BELLWORT.CFG", CrLfLines(kStoredLines));
     for (const Key& key : c.keys) local.keys.push(key);
     local.keys.type(c.typed);
@@ -223,6 +325,7 @@ TEST_F(SetwellTest, EnterAloneGivesBackTheValueAsLoaded) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakePlatform local;
+    MapTheTestDrives(local);
     local.writeFile("BELLWORT.CFG", CrLfLines(kStoredLines));
     if (c.typed != "\r") {
       local.keys.push(keys::F(5));
@@ -248,6 +351,7 @@ TEST_F(SetwellTest, ClosingQuestionAndItsAnswers) {
   for (const Case& c : cases) {
     SCOPED_TRACE("answer [" + c.answer + "]");
     FakePlatform local;
+    MapTheTestDrives(local);
     local.writeFile("BELLWORT.CFG", CrLfLines(kStoredLines));
     local.keys.push(keys::F(3));
     local.keys.type("C:\\NEW.DAT\r");
@@ -344,6 +448,7 @@ TEST_F(SetwellTest, AFileItCannotUseIsLeftAlone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakePlatform local;
+    MapTheTestDrives(local);
     c.prepare(local);
     const bool isFile = std::filesystem::is_regular_file(local.root() / "BELLWORT.CFG");
     const std::string before = isFile ? local.readFile("BELLWORT.CFG") : "";
