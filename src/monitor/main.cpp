@@ -1,7 +1,9 @@
 // The node monitor program: the terminal platform around the monitor's main loop.
 #include <string>
+#include <string_view>
 
 #include "monitor/core/monitor_program.h"
+#include "platform/key_check.h"
 #include "platform/terminal_program.h"
 #include "toolkit/program_info.h"
 
@@ -9,11 +11,13 @@ int main(int argc, char** argv) {
   const bellwort::ProgramInfo info{
       "bellwort",
       bellwort::kMonitorVersion,
-      "bellwort [NODE-STATUS-FILE]",
+      "bellwort [NODE-STATUS-FILE]\n       bellwort --check-keys",
       "The node monitor of a multi-node PCBoard board: the live node list, paging and\ncaller "
       "alerts, user records, caller logs and chat files, security levels, the\ncaller search list, "
       "the sysop menu and PCBoard's utilities. It reads\nBELLWORT.CFG from the current directory.",
-      "NODE-STATUS-FILE  replaces line 3 of BELLWORT.CFG (the name of USERNET.DAT).",
+      "NODE-STATUS-FILE  replaces line 3 of BELLWORT.CFG (the name of USERNET.DAT).\n"
+      "--check-keys      shows the bytes the terminal sends for each key pressed and the\n"
+      "                  key they are read as; ESC twice ends it.",
       "  0  ended with ESC, or the node status file was empty\n"
       "  1  could not run: a bad or unknown setting, no terminal, or a failure (the\n"
       "     message is on standard error)\n"
@@ -24,6 +28,7 @@ int main(int argc, char** argv) {
       "  128 + N  ended by signal N (the terminal is given back first): SIGHUP 129,\n"
       "     SIGINT 130, SIGTERM 143\n"};
   if (auto status = bellwort::AnswerInfoRequest(info, argc, argv)) return *status;
+  if (argc == 2 && std::string_view(argv[1]) == "--check-keys") return bellwort::RunKeyCheck();
   const std::string commandTail = bellwort::CommandTail(argc, argv);
   return bellwort::RunOnTerminal(
       "bellwort", argv[0],
