@@ -18,7 +18,9 @@ for option in "$@"; do
 done
 
 tools/setup.sh
-tools/build.sh release
+# Only the programs: the tests and benchmarks are for tools/test.sh.
+cmake --preset release >/dev/null
+cmake --build --preset release --target bellwort setwell keyloom findlst
 python3 demo/generate.py "$@" "$board"
 
 simulator=

@@ -1,17 +1,42 @@
 #!/usr/bin/env bash
-# Installs what building and testing Bellwort needs on Debian 12, skipping what is there.
+# Installs what building, testing and packaging Bellwort needs on Debian 12, skipping what is
+# there. Runs as root, or as a user with sudo; without either it names the packages and the
+# command that installs them. One line per phase; apt's own output goes to the log it names.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libcups2-dev libasound2-dev cups libmicrohttpd-dev chromium tmux python3 grep procps
           ripgrep htop clang libclang-rt-14-dev clang-format clang-tidy
-          dosbox nasm)
+          dosbox nasm dpkg-dev file man-db)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
 done
-if ((${#missing[@]})); then
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+((${#missing[@]})) || exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+  as_root=(sudo)
+else
+  echo "setup: ${#missing[@]} packages are missing and this is neither root nor a user with" \
+       "sudo; as root run: apt-get install ${missing[*]}" >&2
+  exit 1
 fi
+
+log=${BELLWORT_SETUP_LOG:-${TMPDIR:-/tmp}/bellwort-setup.log}
+: >"$log"
+run_logged() {  # run_logged WHAT COMMAND...: the command's output goes to the log only
+  local what=$1
+  shift
+  if ! "$@" >>"$log" 2>&1; then
+    echo "setup: $what failed; the last lines of $log:" >&2
+    tail -n 5 "$log" >&2
+    exit 1
+  fi
+}
+echo "setup: updating the package lists (full log: $log)"
+run_logged "updating the package lists" "${as_root[@]}" apt-get update
+echo "setup: installing ${#missing[@]} packages: ${missing[*]}"
+run_logged "installing the packages" "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y "${missing[@]}"
+echo "setup: done"
