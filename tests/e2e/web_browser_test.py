@@ -77,6 +77,8 @@ def main():
             fail("the banner says %r" % banner)
         if browser.evaluate("document.getElementById('banner').hidden"):
             fail("the banner is hidden while node 4 pages")
+        if not browser.evaluate("document.title").startswith("("):
+            fail("the title %r does not count the banner" % browser.evaluate("document.title"))
         print("node 4's page showed %.1f s after the file changed" % took)
 
         # Inactive nodes are greyed.

@@ -45,6 +45,9 @@
       banner.appendChild(paragraph);
     }
     banner.hidden = board.banner.length === 0;
+    // A tab in the background still tells that something stands in the banner.
+    document.title = (board.banner.length ? "(" + board.banner.length + ") " : "") +
+      "Bellwort nodes";
   }
 
   function withOperation() {
