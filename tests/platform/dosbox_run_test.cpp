@@ -107,6 +107,19 @@ TEST(DosBoxRun, AProgramThatNeedsAWindowIsRefusedWithoutADisplay) {
   EXPECT_EQ(board.fake.display.suspends, 0);
 }
 
+// Without a display DOSBox could show no prompt: the DOS shell key opens the sysop's shell.
+TEST(DosBoxRun, TheDosShellWithoutADisplayIsTheInteractiveShell) {
+  DosBoxBoard board;
+  const std::filesystem::path shell = board.fake.root() / "shell";
+  board.fake.writeFile("shell", "#!/bin/sh\necho ran > \"$0.out\"\n");
+  std::filesystem::permissions(shell, std::filesystem::perms::owner_all);
+  Setting shellSetting{"SHELL", shell.c_str()};
+  auto commands = board.processor();
+  commands->shell();
+  EXPECT_EQ(board.fake.readFile("shell.out"), "ran\n");
+  EXPECT_EQ(board.fake.display.resumes, 1);
+}
+
 TEST(DosBoxRun, AMissingDosBoxIsNamed) {
   DosBoxBoard board;
   Setting path{"PATH", (board.fake.root() / "no-programs-here").c_str()};
