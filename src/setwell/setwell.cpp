@@ -226,7 +226,7 @@ class ConfigurationEditor {
         {" Do you want to save this config file ( Y / N )", 64, " Writing BELLWORT.CFG ",
          kFailureHeading, " BELLWORT.CFG Was Not Saved "},
         [&] {
-          const WriteResult result =
+          WriteResult result =
               WriteTextLines(platform_, kConfigurationFileName,
                              std::vector<std::string>(config_.lines.begin(), config_.lines.end()));
           saved = result.ok;
