@@ -37,7 +37,7 @@ std::size_t CheckSequence(std::string_view rest) {
   const char final = rest[at];
   if (privateMode) {
     static const std::set<std::string> modes = {"2026", "25",   "7",    "2004", "6",
-                                                "1000", "1002", "1003", "1006"};
+                                                "1000", "1002", "1003", "1006", "1049"};
     Require(modes.count(parameters) == 1 && (final == 'h' || final == 'l'), "a known mode");
   } else {
     Require(std::string_view("mHJKrl").find(final) != std::string_view::npos, "a known final");
@@ -58,6 +58,10 @@ void CheckOutput(std::string_view out) {
   std::size_t at = 0;
   while (at < out.size()) {
     const auto byte = static_cast<unsigned char>(out[at]);
+    if (byte == 0x1b && at + 1 < out.size() && out[at + 1] == '>') {
+      at += 2;  // the keypad's numeric mode, after a child
+      continue;
+    }
     if (byte == 0x1b) {
       Require(at + 1 < out.size() && out[at + 1] == '[', "ESC starts a CSI");
       at += 2 + CheckSequence(out.substr(at + 2));
