@@ -186,8 +186,11 @@ class CupsPrinter : public Printer {
       if (error != 0) return error;
     }
     job_->session->renew();
+    // A write that timed out can still report success (the bytes stay in libcups' buffer),
+    // so the session's own account of the silence decides too.
     if (cups_.writeRequestData(job_->session->http(), reinterpret_cast<const char*>(bytes.data()),
-                               bytes.size()) != HTTP_STATUS_CONTINUE) {
+                               bytes.size()) != HTTP_STATUS_CONTINUE ||
+        job_->session->timedOut()) {
       failJob();
       return kWriteFault;
     }

@@ -135,24 +135,38 @@ TEST(CupsPrinter, AJobRefusedAtItsEndIsReportedAndCancelled) {
   EXPECT_TRUE(cups.printed().empty());
 }
 
-// A scheduler that dies part way fails the printout; the job it leaves is cancelled at the
-// next contact once it is back, so it never prints half a printout later.
-TEST(CupsPrinter, ASchedulerDyingPartWayFailsThePrintoutAndItsJobIsCancelledLater) {
-  PrivateCups cups;
-  auto printer = MakePrinter("cups:q");
-  printer->beginJob("Bellwort Node 2 Chat");
-  ASSERT_EQ(Send(*printer, "first part\r\n"), 0);
-  cups.kill();
-  int result = 0;
-  for (int block = 0; block < 200 && result == 0; ++block) {
-    result = Send(*printer, std::string(1024, 'y'));
+// A scheduler that stops answering or dies part way fails the printout within seconds; the
+// job it was given is cancelled, at the next contact when it could not be told at once, so it
+// is never left held in the queue nor printed half.
+TEST(CupsPrinter, ASchedulerLostPartWayFailsThePrintoutAndItsJobIsCancelled) {
+  for (const bool dies : {false, true}) {
+    SCOPED_TRACE(dies ? "killed" : "stopped");
+    PrivateCups cups;
+    auto printer = MakePrinter("cups:q");
+    printer->beginJob("Bellwort Node 2 Chat");
+    ASSERT_EQ(Send(*printer, "first part\r\n"), 0);
+    if (dies) {
+      cups.kill();
+    } else {
+      cups.freeze();
+    }
+    const Clock::time_point start = Clock::now();
+    int result = 0;
+    for (int block = 0; block < 200 && result == 0; ++block) {
+      result = Send(*printer, std::string(1024, 'y'));
+    }
+    if (result == 0) result = printer->endJob();
+    EXPECT_NE(result, 0);
+    EXPECT_LT(SecondsSince(start), 15.0);
+    if (dies) {
+      cups.start();
+    } else {
+      cups.thaw();
+    }
+    EXPECT_EQ(printer->status(), 0x90);
+    EXPECT_EQ(cups.unfinishedJobs(), 0);
+    EXPECT_TRUE(cups.printed().empty());
   }
-  if (result == 0) result = printer->endJob();
-  EXPECT_NE(result, 0);
-  cups.start();
-  EXPECT_EQ(printer->status(), 0x90);
-  EXPECT_EQ(cups.unfinishedJobs(), 0);
-  EXPECT_TRUE(cups.printed().empty());
 }
 
 // auto that finds no printer asks again at the next status and printout: a scheduler that
