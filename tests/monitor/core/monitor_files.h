@@ -1,5 +1,5 @@
-// Files of a small board for the monitor's tests: BELLWORT.CFG naming paths on drive C:
-// (the test directory), a caller search list and a USERNET.DAT.
+// Files of a small board for the monitor's tests: BELLWORT.CFG and a caller search list (from
+// the state's tests) and a USERNET.DAT.
 #pragma once
 
 #include <array>
@@ -7,27 +7,11 @@
 #include <string>
 
 #include "monitor/nodemon/node_fixtures.h"
+#include "monitor/state/state_files.h"
 #include "testkit/fake_platform.h"
 #include "testkit/text_files.h"
 
 namespace bellwort::testing {
-
-// The fourteen lines, CR LF ended; replaced lines by number.
-inline std::string ConfigurationText(const std::map<int, std::string>& replaced = {}) {
-  std::array<std::string, 14> lines{
-      "reserved 1",     "reserved 2",           "C:\\PCB\\USERNET.DAT",
-      "C:\\PCB\\",      "C:\\PCB\\USERS",       "C:\\PCB\\CALLER",
-      "C:\\PCB\\GEN\\", "C:\\BELLWORT.CAL",     "C:\\BELLWORT.LOG",
-      "C:\\PCB\\PWRD",  "C:\\BELLWORT.DEF",     "C:\\NODE3",
-      "C:\\",           "C:\\PCB\\PCBSTATS.DAT"};
-  for (const auto& [number, text] : replaced) lines.at(static_cast<std::size_t>(number - 1)) = text;
-  return CrLfLines({lines.begin(), lines.end()});
-}
-
-// count names "NAME 1" ... as CR LF lines.
-inline std::string CallerListText(int count, const std::string& stem = "NAME ") {
-  return NumberedLines(stem, count);
-}
 
 // A USERNET.DAT of idle nodes, with callers on some (on line, from BOSTON).
 inline std::string NodeStatusFile(int nodes, const std::map<int, std::string>& callers = {}) {

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "monitor/core/main_loop.h"
-#include "monitor/core/monitor_files.h"
+#include "monitor/state/state_files.h"
 #include "testkit/fake_platform.h"
 #include "toolkit/failure.h"
 
@@ -14,12 +13,20 @@ using testing::CallerListText;
 using testing::ConfigurationText;
 using testing::FakePlatform;
 
-// A running monitor: started with a command-line override, one name found and blanked.
+// The values of a running monitor: BELLWORT.CFG read with a command-line override of line 3,
+// the list of line 8 read when line 8 names one (else the caller search is off, as start-up
+// leaves it), and one name found and blanked.
 ProgramValues Started(FakePlatform& fake, const std::string& configuration) {
   fake.writeFile("BELLWORT.CFG", configuration);
   fake.writeFile("BELLWORT.CAL", CallerListText(10));
   ProgramValues values;
-  EXPECT_TRUE(StartMonitor(fake.platform(), "c:\\override.dat", values));
+  ReadConfiguration(fake.platform(), values.config);
+  ApplyCommandLineOverride(values.config, "c:\\override.dat");
+  if (NamesCallerSearchList(values.config)) {
+    LoadCallerSearchList(fake.platform(), values);
+  } else {
+    values.callerSearchSwitch = false;
+  }
   values.workingList[2] = " ";
   return values;
 }
