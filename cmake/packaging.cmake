@@ -1,5 +1,6 @@
 # The installed layout and the Debian package: the programs in bin (stripped when the build
-# type optimises), their man pages in share/man/man1, the README under share/doc/bellwort.
+# type optimises), their man pages in share/man/man1, the README and LICENSE under
+# share/doc/bellwort.
 # `tools/package.sh` builds the package with CPack's DEB generator.
 include(GNUInstallDirs)
 

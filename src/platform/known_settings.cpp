@@ -108,7 +108,7 @@ std::span<const KnownSetting> KnownSettings() {
 
 std::string EnvironmentHelp() {
   std::string out =
-      "Environment (read by all four programs; only bellwort prints and runs commands):\n";
+      "Environment (read by every program; only bellwort prints and runs commands):\n";
   for (const KnownSetting& setting : kSettings) {
     std::string head = "  " + std::string(setting.synopsis);
     if (head.size() + 1 > kTextColumn) {

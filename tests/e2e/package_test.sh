@@ -49,4 +49,5 @@ for program in bellwort setwell keyloom findlst bellwort-web; do
   done
 done
 [ -f "$root/usr/share/doc/bellwort/README.md" ] || fail "no README under usr/share/doc/bellwort"
+[ -f "$root/usr/share/doc/bellwort/LICENSE" ] || fail "no LICENSE under usr/share/doc/bellwort"
 echo "package: ok"
