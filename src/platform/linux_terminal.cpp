@@ -300,12 +300,7 @@ std::optional<Key> LinuxTerminal::acceptedKey() {
     // Behind the too-small notice nothing of the screen can be seen, so a key would act
     // blind: it is dropped. Ctrl+C, which the PC's programs took as a key, is here the way
     // out that a sysop at a tiny window expects.
-    if (key->is(3)) {
-      // The screen the sysop could not see goes with them: drawn when it fits, else told on
-      // stderr, as at any other end.
-      if (lastMemory_ != nullptr) finish(*lastMemory_);
-      ::raise(SIGINT);
-    }
+    if (key->is(3)) ::raise(SIGINT);
   }
   return std::nullopt;
 }

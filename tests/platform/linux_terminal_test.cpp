@@ -316,34 +316,6 @@ TEST(LinuxTerminal, BehindTheNoticeNoKeyActs) {
   terminal.finish(memory);
 }
 
-// Ctrl+C behind the notice ends the program as the interrupt does, and the screen it stood
-// on is not lost: an editor's failure screen that fits is drawn, one that does not is told.
-TEST(LinuxTerminalDeathTest, CtrlCBehindTheNoticeTellsTheScreen) {
-  for (const int rows : {24, 5}) {
-    SCOPED_TRACE(rows);
-    PseudoTerminal pty(80, rows);
-    EXPECT_EXIT(
-        {
-          LinuxTerminal terminal(pty.takeSlave());
-          terminal.start();
-          VideoMemory memory(terminal.rows());
-          const std::string line = "BELLWORT.CFG Cannot Be Read";
-          for (std::size_t i = 0; i < line.size(); ++i) {
-            memory.setCell(VideoMemory::offsetOf(3, 5 + static_cast<int>(i)),
-                           Cell{static_cast<std::uint8_t>(line[i]), 15});
-          }
-          memory.setCursor(7, 1);
-          terminal.present(memory);
-          pty.type("\x03");
-          terminal.wait(5000);
-          std::_Exit(0);  // not reached: the interrupt ends the program
-        },
-        ::testing::KilledBySignal(SIGINT), rows == 24 ? "" : "BELLWORT.CFG Cannot Be Read");
-    // Drawn over the notice where its rows fit.
-    EXPECT_EQ(Contains(pty.output(), "Cannot Be Read"), rows == 24);
-  }
-}
-
 // Where the program's last screen goes on a terminal smaller than 80 x 25.
 class StandardErrorCapture {
  public:
