@@ -18,6 +18,11 @@ CommandLine& CommandLine::needsScreen() {
   return *this;
 }
 
+CommandLine& CommandLine::asksNoKeyAfter() {
+  noKeyAfter_ = true;
+  return *this;
+}
+
 std::vector<std::string> CommandLine::typedTexts() const {
   std::vector<std::string> texts;
   for (const Part& part : typed_) texts.push_back(text_.substr(part.offset, part.length));

@@ -28,10 +28,14 @@ class CommandLine {
   CommandLine& addTyped(std::string_view text);
   // The program draws a screen the sysop works in, so it needs one to be seen.
   CommandLine& needsScreen();
+  // The monitor asks for no key after the program: what the program leaves on the screen is
+  // covered at once unless the command processor holds it.
+  CommandLine& asksNoKeyAfter();
 
   const std::string& text() const { return text_; }
   const std::vector<Part>& typedParts() const { return typed_; }
   bool screenNeeded() const { return screenNeeded_; }
+  bool noKeyAfter() const { return noKeyAfter_; }
   // The typed parts' texts, in order.
   std::vector<std::string> typedTexts() const;
 
@@ -39,6 +43,7 @@ class CommandLine {
   std::string text_;
   std::vector<Part> typed_;
   bool screenNeeded_ = false;
+  bool noKeyAfter_ = false;
 };
 
 }  // namespace bellwort

@@ -2,10 +2,12 @@
 // beside this program; any other line goes to the command processor BELLWORT_COMSPEC chooses:
 // the shell (the default), a program of the sysop's own, or DOS itself in DOSBox. The child
 // gets the terminal in its normal modes and gives it back when it ends.
+#include <fcntl.h>
 #include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +18,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -28,10 +31,32 @@
 #include "platform/posix_io.h"
 #include "platform/runtime_failure.h"
 #include "platform/shell_line.h"
+#include "platform/unique_fd.h"
 
 namespace bellwort {
 
 namespace {
+
+// Shows a prompt below what a program left and waits for one key on the terminal, which is
+// still the child's (cooked): the key is read alone, unechoed, and what else it sent dropped.
+void HoldUntilAKey(int screen) {
+  static constexpr std::string_view kPrompt = "\r\n[ Press Any Key To Return To Bellwort ]";
+  WriteFully(screen, kPrompt.data(), kPrompt.size());
+  const UniqueFd terminal(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+  termios saved{};
+  if (!terminal.valid() || ::tcgetattr(terminal.get(), &saved) != 0) return;
+  termios single = saved;
+  single.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  single.c_cc[VMIN] = 1;
+  single.c_cc[VTIME] = 0;
+  ::tcsetattr(terminal.get(), TCSANOW, &single);
+  char key = 0;
+  while (::read(terminal.get(), &key, 1) < 0 && errno == EINTR) {
+  }
+  ::usleep(50000);  // the rest of a key sequence
+  ::tcflush(terminal.get(), TCIFLUSH);
+  ::tcsetattr(terminal.get(), TCSANOW, &saved);
+}
 
 // The longest part of a captured output that is shown: its end, where a result stands.
 constexpr std::size_t kMostOutputShown = 256 * 1024;
@@ -229,6 +254,9 @@ class LinuxCommandProcessor : public CommandProcessor {
         }
       }
       if (!shown.empty()) WriteFully(screen_, shown.data(), shown.size());
+      // Output captured from a DOS program is all the sysop sees of it; where the monitor
+      // asks for no key after the program, it would be gone before it could be read.
+      if (!shown.empty() && line.noKeyAfter()) HoldUntilAKey(screen_);
     });
   }
 

@@ -17,10 +17,11 @@ assemble() { nasm -f bin -o "$2" "$fixtures/$1.asm" || fail "nasm could not asse
 assemble args "$board/NODE3/PCBPACK.COM"
 assemble hello "$board/BELLWORT/PCBNUM.COM"
 assemble args "$board/BELLWORT/ARGS.COM"
-# F8's first key runs "ARGS MENU" in the monitor's own directory.
+# F8's first key runs "ARGS MENU" in the monitor's own directory; its second prints a line.
 python3 - "$board/BELLWORT.DEF" <<'PY'
 import sys
-lines = ["DOS Menu", "Tail and directory", "ARGS MENU"] + ["Not Defined", ""] * 19
+lines = (["DOS Menu", "Tail and directory", "ARGS MENU", "Print a line", "PCBNUM"] +
+         ["Not Defined", ""] * 18)
 open(sys.argv[1], "wb").write("".join(line + "\r\n" for line in lines).encode("cp437"))
 PY
 
@@ -59,6 +60,16 @@ bw_wait_until 30 test -f "$board/BELLWORT/ARGS.TXT" || fail "the menu command di
 printf 'MENU\r\nC:\\BELLWORT\r\n' | cmp -s - "$board/BELLWORT/ARGS.TXT" ||
   fail "the menu command wrote: $(od -c "$board/BELLWORT/ARGS.TXT")"
 [ -z "$(ls -A "$work/home")" ] || fail "DOSBox wrote into the home directory: $(ls -A "$work/home")"
+
+# F8, F2: a menu command's DOS output is held on the screen until a key, as the menu itself
+# asks for none.
+bw_keys F8
+wait_for "Print a line"
+bw_keys F2
+wait_for "[ Press Any Key To Return To Bellwort ]"
+bw_screen | grep -qF "PACKED 12 CONFERENCES" || fail "the menu command's output is not on the screen"
+bw_keys x
+wait_for "[ Bellwort v4.0 Node Monitoring Utility Program ]"
 
 # A utility that never ends: Ctrl+C ends DOSBox and the after-run prompt comes; ending the
 # monitor ends DOSBox too.

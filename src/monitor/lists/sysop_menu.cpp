@@ -78,7 +78,7 @@ void ShowSysopMenu(Platform& platform, ProgramValues& values) {
     const std::string& command = menu.entry(k).command;
     if (command.empty()) continue;
     // What the command leaves on the screen is covered by the node monitor at once.
-    platform.runCommand(command);
+    platform.runCommand(CommandLine(command).asksNoKeyAfter());
     return;
   }
 }
