@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "platform/child_process.h"
+#include "platform/command_processor_setting.h"
 #include "platform/commands.h"
-#include "platform/comspec.h"
 #include "platform/dos_output.h"
 #include "platform/dosbox_plan.h"
 #include "platform/linux_services.h"

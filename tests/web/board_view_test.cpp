@@ -45,10 +45,10 @@ TEST(ViewOfRecord, GivesTheMonitorsTextsAndTheFieldsBehindThem) {
 }
 
 TEST(ViewOfNode, ShowsA15xNodeWithItsOperationAndNothingAfterANul) {
-  using testing::nodemon::NodeSpec;
+  using testing::nodemon::NodeFields;
   using testing::nodemon::Record15;
   struct Case {
-    NodeSpec spec;
+    NodeFields fields;
     bool upBit;
     std::string statusText, callerText, operation;
     bool active, paging;
@@ -80,14 +80,14 @@ TEST(ViewOfNode, ShowsA15xNodeWithItsOperationAndNothingAfterANul) {
   };
   for (const Case& c : cases) {
     const NodeView view =
-        ViewOfNode(3, DecodePcboard15Record(Record15(c.spec), c.upBit, false), true, {"JOHN"});
-    EXPECT_EQ(view.statusText, c.statusText) << c.spec.code;
-    EXPECT_EQ(view.callerText, c.callerText) << c.spec.code;
+        ViewOfNode(3, DecodePcboard15Record(Record15(c.fields), c.upBit, false), true, {"JOHN"});
+    EXPECT_EQ(view.statusText, c.statusText) << c.fields.code;
+    EXPECT_EQ(view.callerText, c.callerText) << c.fields.code;
     ASSERT_TRUE(view.operation.has_value());
-    EXPECT_EQ(*view.operation, c.operation) << c.spec.code;  // the bytes after its NUL never
-    EXPECT_EQ(view.active, c.active) << c.spec.code;
-    EXPECT_EQ(view.paging, c.paging) << c.spec.code;
-    EXPECT_EQ(view.watchedAs.has_value(), c.spec.name == "JOHN") << c.spec.code;
+    EXPECT_EQ(*view.operation, c.operation) << c.fields.code;  // the bytes after its NUL never
+    EXPECT_EQ(view.active, c.active) << c.fields.code;
+    EXPECT_EQ(view.paging, c.paging) << c.fields.code;
+    EXPECT_EQ(view.watchedAs.has_value(), c.fields.name == "JOHN") << c.fields.code;
   }
   EXPECT_FALSE(ViewOfRecord(1, Caller("JOHN"), {}).operation.has_value());
   EXPECT_EQ(LayoutName(NodeFileLayout::kPcboard15), "15.x");

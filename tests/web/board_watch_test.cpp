@@ -89,8 +89,8 @@ TEST(BoardWatch, ANodeCountThatChangesSendsTheWholeBoard) {
 
 TEST(BoardWatch, ReadsA15xFileAndFollowsAReplacementByTheOtherLayout) {
   using testing::nodemon::Board15;
-  using testing::nodemon::NodeSpec;
-  std::vector<NodeSpec> nodes(3);
+  using testing::nodemon::NodeFields;
+  std::vector<NodeFields> nodes(3);
   nodes[1] = {"D", true, "MARY JONES", "ALBANY", "TW2002", ""};
   nodes[2].up = false;
   WatchRig rig(Board15(nodes));

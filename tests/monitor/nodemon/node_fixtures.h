@@ -48,7 +48,7 @@ inline std::string WithNode(std::string board, int node, const std::string& reco
 
 // What a node shows, written in either layout: code is the 53-byte status code, and its first
 // byte the 15.x status letter (a blank when empty).
-struct NodeSpec {
+struct NodeFields {
   std::string code;
   bool up = true;
   std::string name;
@@ -57,7 +57,7 @@ struct NodeSpec {
   std::string message;    // 15.x only
 };
 
-inline std::string Record53(const NodeSpec& node) {
+inline std::string Record53(const NodeFields& node) {
   return NodeRecord(node.code, node.up ? "01" : "  ", node.name, node.city);
 }
 
@@ -75,7 +75,7 @@ inline void PutWord(std::string& bytes, std::size_t offset, unsigned value) {
 }
 
 // One 15.x record; bytes past the known 189 are filled with 'x'.
-inline std::string Record15(const NodeSpec& node, std::size_t sizeOfRec = 189) {
+inline std::string Record15(const NodeFields& node, std::size_t sizeOfRec = 189) {
   std::string record;
   record += node.code.empty() ? ' ' : node.code[0];
   record += '\0';                  // no mail waiting
@@ -91,7 +91,7 @@ inline std::string Record15(const NodeSpec& node, std::size_t sizeOfRec = 189) {
 }
 
 // A 15.x file: header, attention bits (clear), up bits, records.
-inline std::string Board15(const std::vector<NodeSpec>& nodes, std::size_t sizeOfRec = 189,
+inline std::string Board15(const std::vector<NodeFields>& nodes, std::size_t sizeOfRec = 189,
                            unsigned version = 150) {
   const std::size_t mapBytes = (nodes.size() + 7) / 8;
   std::string bytes(6 + 2 * mapBytes, '\0');
@@ -101,27 +101,27 @@ inline std::string Board15(const std::vector<NodeSpec>& nodes, std::size_t sizeO
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (nodes[i].up) bytes[6 + mapBytes + i / 8] |= static_cast<char>(1 << (i % 8));
   }
-  for (const NodeSpec& node : nodes) bytes += Record15(node, sizeOfRec);
+  for (const NodeFields& node : nodes) bytes += Record15(node, sizeOfRec);
   return bytes;
 }
 
-inline std::string Board53(const std::vector<NodeSpec>& nodes) {
+inline std::string Board53(const std::vector<NodeFields>& nodes) {
   std::string bytes;
-  for (const NodeSpec& node : nodes) bytes += Record53(node);
+  for (const NodeFields& node : nodes) bytes += Record53(node);
   return bytes;
 }
 
 // Idle nodes, every one running.
-inline std::vector<NodeSpec> IdleNodes(int count) {
-  return std::vector<NodeSpec>(static_cast<std::size_t>(count));
+inline std::vector<NodeFields> IdleNodes(int count) {
+  return std::vector<NodeFields>(static_cast<std::size_t>(count));
 }
 
 // The same board in each layout, for checks that must hold on both.
 struct Layout {
   const char* name;
-  std::string (*write)(const std::vector<NodeSpec>&);
+  std::string (*write)(const std::vector<NodeFields>&);
 };
-inline std::string WriteBoard15(const std::vector<NodeSpec>& nodes) {
+inline std::string WriteBoard15(const std::vector<NodeFields>& nodes) {
   return Board15(nodes);
 }
 inline const Layout kLayouts[] = {{"53-byte records", Board53}, {"15.x", WriteBoard15}};

@@ -20,15 +20,15 @@ using testing::nodemon::IdleNodes;
 using testing::nodemon::kLayouts;
 using testing::nodemon::Layout;
 using testing::nodemon::MonitorRig;
-using testing::nodemon::NodeSpec;
+using testing::nodemon::NodeFields;
 using testing::nodemon::Padded;
 
 // A board of every kind of node whose text both layouts share.
-std::vector<NodeSpec> MixedNodes(int count) {
+std::vector<NodeFields> MixedNodes(int count) {
   const char* codes[] = {"A", "E", "T", "U", "O", "G", "L", ""};
-  std::vector<NodeSpec> nodes = IdleNodes(count);
+  std::vector<NodeFields> nodes = IdleNodes(count);
   for (int n = 1; n <= count; ++n) {
-    NodeSpec& node = nodes[static_cast<std::size_t>(n - 1)];
+    NodeFields& node = nodes[static_cast<std::size_t>(n - 1)];
     if (n % 7 == 0) {
       node.up = false;
     } else if (n % 3 != 0) {
@@ -53,7 +53,7 @@ struct Outcome {
 
 using Script = std::function<void(MonitorRig&)>;
 
-Outcome RunOn(const Layout& layout, int rows, const std::vector<NodeSpec>& nodes,
+Outcome RunOn(const Layout& layout, int rows, const std::vector<NodeFields>& nodes,
               const Script& script) {
   MonitorRig rig(rows);
   rig.writeBoard(layout.write(nodes));
@@ -71,14 +71,14 @@ Outcome RunOn(const Layout& layout, int rows, const std::vector<NodeSpec>& nodes
 }
 
 TEST(NodeMonitorLayouts, BothLayoutsGiveTheSameScreen) {
-  auto withNode = [](std::vector<NodeSpec> nodes, int n, NodeSpec node) {
+  auto withNode = [](std::vector<NodeFields> nodes, int n, NodeFields node) {
     nodes[static_cast<std::size_t>(n - 1)] = std::move(node);
     return nodes;
   };
   struct Case {
     const char* what;
     int rows;
-    std::vector<NodeSpec> nodes;
+    std::vector<NodeFields> nodes;
     Script script;
     std::size_t sounds;  // tones and bells, so each case shows what it is about
   } cases[] = {
@@ -158,7 +158,7 @@ std::string Line(int node, const std::string& status, const std::string& caller 
 }
 
 TEST(NodeMonitorLayouts, What15xNodesShow) {
-  std::vector<NodeSpec> nodes = IdleNodes(6);
+  std::vector<NodeFields> nodes = IdleNodes(6);
   nodes[0] = {"D", true, "JOHN SMITH", "BOSTON, MA", "", ""};
   nodes[1] = {"N", true, "", "", "", ""};
   nodes[2] = {"A", false, "LEFT BEHIND", "X", "", ""};      // up bit clear
@@ -188,7 +188,7 @@ std::string StatusRow(const std::string& message) {
 }
 
 TEST(NodeMonitorLayouts, TheSelectedNodesOperationOnTheStatusLine) {
-  std::vector<NodeSpec> nodes = IdleNodes(30);
+  std::vector<NodeFields> nodes = IdleNodes(30);
   nodes[0] = {"D", true, "DOOR USER", "X", "TW2002", ""};
   nodes[1] = {"T", true, "SENDER", "Y", "Sending PKZ204G.EXE", "Net mail at 3 am"};
   nodes[2] = {"E", true, "WRITER", "Z", "", ""};

@@ -13,8 +13,8 @@ namespace {
 
 using testing::nodemon::Board15;
 using testing::nodemon::IdleNodes;
+using testing::nodemon::NodeFields;
 using testing::nodemon::NodeRecord;
-using testing::nodemon::NodeSpec;
 using testing::nodemon::Padded;
 using testing::nodemon::PutWord;
 using testing::nodemon::Record15;
@@ -113,16 +113,16 @@ TEST(Pcboard15Decoding, EveryStatusLetter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.status));
-    NodeSpec spec;
-    spec.code = std::string(1, c.status);
-    spec.name = "SOMEONE";
-    const NodeStatus node = DecodePcboard15Record(Record15(spec), true, false);
+    NodeFields fields;
+    fields.code = std::string(1, c.status);
+    fields.name = "SOMEONE";
+    const NodeStatus node = DecodePcboard15Record(Record15(fields), true, false);
     EXPECT_EQ(node.statusText, Padded(c.text, 26));
     EXPECT_EQ(Pcboard15StatusText(c.status), Padded(c.text, 26));
     EXPECT_EQ(node.statusCode, c.code);
     EXPECT_EQ(node.up, c.status != '\0');
     // Not running by its up bit, whatever the letter says.
-    EXPECT_EQ(DecodePcboard15Record(Record15(spec), false, false).statusText,
+    EXPECT_EQ(DecodePcboard15Record(Record15(fields), false, false).statusText,
               Padded(" (Inactive Node)", 26));
   }
 }
@@ -143,8 +143,8 @@ TEST(Pcboard15Decoding, TextsEndAtTheirNul) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    NodeSpec spec{"E", true, c.name, c.city, "TW2002", "SYSTEM GOING DOWN"};
-    const NodeStatus node = DecodePcboard15Record(Record15(spec), true, false);
+    NodeFields fields{"E", true, c.name, c.city, "TW2002", "SYSTEM GOING DOWN"};
+    const NodeStatus node = DecodePcboard15Record(Record15(fields), true, false);
     EXPECT_EQ(node.callerText, Padded(c.callerText, 47));
     EXPECT_EQ(node.callerName, TrimRight(c.name));
     EXPECT_EQ(node.operation, "TW2002");
@@ -172,7 +172,7 @@ TEST(Pcboard15Decoding, NumbersAndFlags) {
 TEST(Pcboard15Table, BitMapsInNodeOrder) {
   // 17 nodes: three bytes in each map; node 17 is bit 0 of the third.
   const std::vector<int> marked{1, 8, 9, 16, 17};
-  std::vector<NodeSpec> nodes = IdleNodes(17);
+  std::vector<NodeFields> nodes = IdleNodes(17);
   for (int n = 1; n <= 17; ++n) {
     nodes[static_cast<std::size_t>(n - 1)].up =
         std::find(marked.begin(), marked.end(), n) != marked.end();
@@ -199,9 +199,9 @@ TEST(Pcboard15Table, BitMapsInNodeOrder) {
 }
 
 TEST(Pcboard15Table, LongerRecordsAndAShrunkFile) {
-  std::vector<NodeSpec> nodes{{"T", true, "FIRST", "A", "", ""},
-                              {"D", true, "SECOND", "B", "LORD", ""},
-                              {"E", true, "THIRD", "C", "", ""}};
+  std::vector<NodeFields> nodes{{"T", true, "FIRST", "A", "", ""},
+                                {"D", true, "SECOND", "B", "LORD", ""},
+                                {"E", true, "THIRD", "C", "", ""}};
   const std::string bytes = Board15(nodes, 400);
   NodeTable table(DetectNodeFileShape(bytes, static_cast<std::int64_t>(bytes.size())));
   ASSERT_EQ(table.shape().recordSize, 400u);

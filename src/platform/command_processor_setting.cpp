@@ -1,4 +1,4 @@
-#include "platform/comspec.h"
+#include "platform/command_processor_setting.h"
 
 #include <unistd.h>
 
