@@ -112,12 +112,19 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
   return found;
 }
 
-int RefuseExclusiveCreation(const char* path, int flags, mode_t mode) {
-  if ((flags & O_CREAT) != 0 && (flags & O_EXCL) != 0) {
-    errno = EACCES;
-    return -1;
-  }
-  return FileCalls::SystemOpen(path, flags, mode);
+// An open that is refused with EACCES when refused(flags) says so, as the system would.
+std::function<int(const char*, int, mode_t)> RefusingOpen(bool (*refused)(int flags)) {
+  return [refused](const char* path, int flags, mode_t mode) {
+    if (refused(flags)) {
+      errno = EACCES;
+      return -1;
+    }
+    return FileCalls::SystemOpen(path, flags, mode);
+  };
+}
+
+bool IsExclusiveCreation(int flags) {
+  return (flags & O_CREAT) != 0 && (flags & O_EXCL) != 0;
 }
 
 TEST(EditorSave, WritesTheEditedLinesAndOnlyAsManyAsTheFileHas) {
@@ -166,13 +173,7 @@ TEST(EditorSave, WhatAFailedOrRefusedSaveLeavesAndTells) {
        unchanged},
       {"the folder cannot be opened",
        [](FakePlatform& f) {
-         f.paths.calls().open = [](const char* path, int flags, mode_t mode) {
-           if ((flags & O_DIRECTORY) != 0) {
-             errno = EACCES;
-             return -1;
-           }
-           return FileCalls::SystemOpen(path, flags, mode);
-         };
+         f.paths.calls().open = RefusingOpen([](int flags) { return (flags & O_DIRECTORY) != 0; });
        },
        false,
        [](const Editor& e, const FakePlatform& f) {
@@ -182,16 +183,12 @@ TEST(EditorSave, WhatAFailedOrRefusedSaveLeavesAndTells) {
        },
        unchanged},
       {"the folder takes no new file",
-       [](FakePlatform& f) { f.paths.calls().open = RefuseExclusiveCreation; }, true, nullptr, ""},
+       [](FakePlatform& f) { f.paths.calls().open = RefusingOpen(IsExclusiveCreation); }, true,
+       nullptr, ""},
       {"the folder takes no new file and the file refuses writing",
        [](FakePlatform& f) {
-         f.paths.calls().open = [](const char* path, int flags, mode_t mode) {
-           if ((flags & O_ACCMODE) != O_RDONLY) {
-             errno = EACCES;
-             return -1;
-           }
-           return FileCalls::SystemOpen(path, flags, mode);
-         };
+         f.paths.calls().open =
+             RefusingOpen([](int flags) { return (flags & O_ACCMODE) != O_RDONLY; });
        },
        false,
        [](const Editor& e, const FakePlatform& f) {
