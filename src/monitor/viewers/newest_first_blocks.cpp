@@ -1,75 +1,94 @@
 #include "monitor/viewers/newest_first_blocks.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace bellwort {
 
+unsigned NewestFirstBlocks::DefaultReaders() {
+  return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
+
 NewestFirstBlocks::NewestFirstBlocks(Platform& platform, std::string_view dosName,
-                                     std::size_t recordSize)
-    : own_(platform, dosName, recordSize) {
-  if (lastOfBlock(1) < 1) return;
-  for (std::optional<RecordReader>& reader : ahead_) reader.emplace(platform, dosName, recordSize);
-  worker_ = std::thread([this] { work(); });
+                                     std::size_t recordSize, Scan scan, unsigned readers)
+    : scan_(std::move(scan)) {
+  const std::size_t most = 2 * std::size_t{std::max(readers, 1u)};
+  slots_.reserve(most);
+  slots_.emplace_back(platform, dosName, recordSize);
+  const std::int64_t perBlock = slots_.front().reader.recordsPerBlock();
+  blocks_ = (count() + perBlock - 1) / perBlock;
+  if (blocks_ <= 1 || readers == 0) return;
+  while (slots_.size() < std::min<std::size_t>(most, static_cast<std::size_t>(blocks_))) {
+    slots_.emplace_back(platform, dosName, recordSize);
+  }
+  const auto threads = std::min<std::int64_t>(readers, blocks_);
+  for (std::int64_t t = 0; t < threads; ++t) threads_.emplace_back([this] { work(); });
 }
 
 NewestFirstBlocks::~NewestFirstBlocks() {
-  if (!worker_.joinable()) return;
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   changed_.notify_all();
-  worker_.join();
+  for (std::thread& thread : threads_) thread.join();
 }
 
 std::int64_t NewestFirstBlocks::lastOfBlock(std::int64_t k) const {
-  return own_.count() - k * own_.recordsPerBlock();
+  return count() - k * slots_.front().reader.recordsPerBlock();
 }
 
-const RecordReader::Block* NewestFirstBlocks::next() {
-  const std::int64_t k = index_++;
-  if (k > 0 && k % 2 == 0) {  // the odd block returned last time is done with
-    {
-      const std::lock_guard lock(mutex_);
-      ++released_;
-    }
+void NewestFirstBlocks::fill(std::int64_t k) {
+  Slot& slot = slots_[static_cast<std::size_t>(k) % slots_.size()];
+  try {
+    slot.scanned.block = &slot.reader.blockEndingAt(lastOfBlock(k));
+    slot.scanned.matches = scan_(*slot.scanned.block);
+  } catch (...) {
+    slot.failure = std::current_exception();
+  }
+}
+
+const NewestFirstBlocks::Scanned* NewestFirstBlocks::next() {
+  const std::int64_t k = index_;
+  if (k > blocks_) return nullptr;
+  ++index_;
+  if (threads_.empty()) {
+    if (k == blocks_) return nullptr;
+    fill(k);
+    Slot& slot = slots_.front();
+    if (slot.failure) std::rethrow_exception(std::exchange(slot.failure, nullptr));
+    return &slot.scanned;
+  }
+  std::unique_lock lock(mutex_);
+  if (k > 0) {  // the block returned last time is done with
+    slots_[static_cast<std::size_t>(k - 1) % slots_.size()].ready = false;
+    released_ = k;
     changed_.notify_all();
   }
-  const std::int64_t last = lastOfBlock(k);
-  if (last < 1) return nullptr;
-  if (k % 2 == 0) return &own_.blockEndingAt(last);
-  const std::int64_t odd = k / 2;
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return read_ > odd || failedAt_ == odd; });
-  if (failedAt_ == odd) std::rethrow_exception(failure_);
-  return &ahead_[static_cast<std::size_t>(odd) % kAhead]->blockEndingAt(last);
+  if (k == blocks_) return nullptr;
+  Slot& slot = slots_[static_cast<std::size_t>(k) % slots_.size()];
+  changed_.wait(lock, [&] { return slot.ready; });
+  if (slot.failure) std::rethrow_exception(slot.failure);
+  return &slot.scanned;
 }
 
 void NewestFirstBlocks::work() {
-  for (std::int64_t odd = 0;; ++odd) {
-    const std::int64_t last = lastOfBlock(2 * odd + 1);
-    if (last < 1) return;
+  const auto held = static_cast<std::int64_t>(slots_.size());
+  for (;;) {
+    std::int64_t k = 0;
     {
       std::unique_lock lock(mutex_);
       changed_.wait(
-          lock, [&] { return stopping_ || odd - released_ < static_cast<std::int64_t>(kAhead); });
-      if (stopping_) return;
+          lock, [&] { return stopping_ || claimed_ == blocks_ || claimed_ - released_ < held; });
+      if (stopping_ || claimed_ == blocks_) return;
+      k = claimed_++;
     }
-    std::exception_ptr failed;
-    try {
-      ahead_[static_cast<std::size_t>(odd) % kAhead]->blockEndingAt(last);
-    } catch (...) {
-      failed = std::current_exception();
-    }
+    fill(k);
     {
       const std::lock_guard lock(mutex_);
-      if (failed) {
-        failure_ = failed;
-        failedAt_ = odd;
-      } else {
-        read_ = odd + 1;
-      }
+      slots_[static_cast<std::size_t>(k) % slots_.size()].ready = true;
     }
     changed_.notify_all();
-    if (failed) return;
   }
 }
 

@@ -74,6 +74,29 @@ std::size_t FindScalar(std::string_view haystack, std::size_t from, std::string_
 
 #if defined(__x86_64__)
 
+// The positions among the 32 from text on where both probe bytes agree with the needle.
+__attribute__((target("avx2"))) inline __m256i Avx2Candidates(const char* text,
+                                                              std::size_t lastOffset,
+                                                              __m256i firstBit, __m256i firstWanted,
+                                                              __m256i lastBit, __m256i lastWanted) {
+  const __m256i heads = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
+  const __m256i tails = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + lastOffset));
+  return _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(heads, firstBit), firstWanted),
+                          _mm256_cmpeq_epi8(_mm256_or_si256(tails, lastBit), lastWanted));
+}
+
+// The first of the candidates from p on that folds to the whole needle; npos when none does.
+__attribute__((target("avx2"))) inline std::size_t Avx2Confirmed(const char* data, std::size_t p,
+                                                                 __m256i candidates,
+                                                                 std::string_view needle) {
+  for (auto bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(candidates)); bits != 0;
+       bits &= bits - 1) {
+    const auto bit = static_cast<std::size_t>(__builtin_ctz(bits));
+    if (FoldsTo(data + p + bit, needle)) return p + bit;
+  }
+  return std::string_view::npos;
+}
+
 // 32 positions a step with AVX2 where the processor has it, else 16 with SSE2, which every
 // x86-64 processor has; what is left at the end goes through the scalar scan.
 __attribute__((target("avx2"))) std::size_t FindAvx2(std::string_view haystack, std::size_t from,
@@ -84,20 +107,27 @@ __attribute__((target("avx2"))) std::size_t FindAvx2(std::string_view haystack, 
   const __m256i firstWanted = _mm256_set1_epi8(static_cast<char>(probes.first.wanted));
   const __m256i lastBit = _mm256_set1_epi8(static_cast<char>(probes.last.caseBit));
   const __m256i lastWanted = _mm256_set1_epi8(static_cast<char>(probes.last.wanted));
+  const std::size_t lastOffset = probes.lastOffset;
   std::size_t p = from;
-  for (; p + probes.lastOffset + 32 <= haystack.size(); p += 32) {
-    const __m256i heads = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + p));
-    const __m256i tails =
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + p + probes.lastOffset));
-    const __m256i both =
-        _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(heads, firstBit), firstWanted),
-                         _mm256_cmpeq_epi8(_mm256_or_si256(tails, lastBit), lastWanted));
-    auto candidates = static_cast<std::uint32_t>(_mm256_movemask_epi8(both));
-    while (candidates != 0) {
-      const auto bit = static_cast<std::size_t>(__builtin_ctz(candidates));
-      if (FoldsTo(data + p + bit, needle)) return p + bit;
-      candidates &= candidates - 1;
+  for (; p + lastOffset + 32 <= haystack.size(); p += 32) {
+    // Two steps at a time where there is room, tested together: candidates are rare, so
+    // most pairs of steps cost a single test.
+    __m256i both = Avx2Candidates(data + p, lastOffset, firstBit, firstWanted, lastBit, lastWanted);
+    if (p + lastOffset + 64 <= haystack.size()) {
+      const __m256i next =
+          Avx2Candidates(data + p + 32, lastOffset, firstBit, firstWanted, lastBit, lastWanted);
+      const __m256i either = _mm256_or_si256(both, next);
+      if (_mm256_testz_si256(either, either)) {
+        p += 32;
+        continue;
+      }
+      const std::size_t found = Avx2Confirmed(data, p, both, needle);
+      if (found != std::string_view::npos) return found;
+      p += 32;
+      both = next;
     }
+    const std::size_t found = Avx2Confirmed(data, p, both, needle);
+    if (found != std::string_view::npos) return found;
   }
   return FindScalar(haystack, p, needle, probes);
 }

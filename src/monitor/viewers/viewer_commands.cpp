@@ -148,12 +148,14 @@ void SearchNodeFile(Platform& platform, const ViewerKind& kind, const Configurat
   FoldedSearch search(typed);
   if (search.needle().empty()) return;
 
-  NewestFirstBlocks file(platform, NodeFileName(kind, config, node), kind.recordSize);
+  NewestFirstBlocks file(
+      platform, NodeFileName(kind, config, node), kind.recordSize,
+      [&](const RecordReader::Block& block) { return MatchesIn(kind, search, block); });
   DrawResultScreen(platform, kind, node, kind.labelOnFirstResultScreen);
   int row = 1;
-  while (const RecordReader::Block* read = file.next()) {
-    const RecordReader::Block& block = *read;
-    const std::vector<std::size_t> matches = MatchesIn(kind, search, block);
+  while (const NewestFirstBlocks::Scanned* scanned = file.next()) {
+    const RecordReader::Block& block = *scanned->block;
+    const std::vector<std::size_t>& matches = scanned->matches;
     for (auto match = matches.rbegin(); match != matches.rend(); ++match) {
       const std::string_view record = block.bytes.substr(*match * kind.recordSize, kind.recordSize);
       ++row;

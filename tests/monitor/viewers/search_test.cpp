@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "monitor/viewers/record_reader.h"
 #include "monitor/viewers/ssrch.h"
 #include "monitor/viewers/viewer_kind.h"
 #include "monitor/viewers/viewers.h"
@@ -21,6 +22,7 @@ using testing::RowsBlank;
 using testing::TextAt;
 using testing::ViewerBoard;
 
+constexpr int kPerBlock = static_cast<int>(RecordReader::kBlockBytes / 64);
 constexpr std::string_view kScreenFull = "[ Screen Full. ESC To Quit Or Any Key To Continue ]";
 constexpr std::string_view kComplete = "[ Search Complete. Press Any Key To Continue ]";
 const std::string kEdge(15, static_cast<char>(205));
@@ -109,18 +111,24 @@ TEST(FoldedSearch, BlockSearchAgreesWithSSRCH) {
   }
 }
 
-// Every position of a long line, at every width of scan, with the text at the very end too.
+// Every position of a long line, at every width of scan, with the text at the very end too,
+// alone or behind decoys whose first and last letters are the text's.
 TEST(FoldedSearch, FindsAtEveryPositionOfALongLine) {
   for (auto width : {FoldedSearch::ScanWidth::kWidest, FoldedSearch::ScanWidth::kSse2,
                      FoldedSearch::ScanWidth::kScalar}) {
     const FoldedSearch search("Zebra", width);
-    for (std::size_t at = 0; at + 5 <= 100; ++at) {
-      std::string line(100, 'z');
-      line.replace(at, 5, "zEBRA");
-      line[at + 5 < 100 ? at + 5 : at - 1] = '!';
-      std::size_t first = line.find("zEBRA");
-      EXPECT_EQ(search.find(line, 0), first) << at;
-      EXPECT_EQ(search.find(line, first + 1), std::string_view::npos) << at;
+    for (const bool decoys : {false, true}) {
+      for (std::size_t at = 0; at + 5 <= 200; ++at) {
+        std::string line(200, 'z');
+        for (std::size_t decoy = 0; decoys && decoy + 5 <= at; decoy += 6) {
+          line.replace(decoy, 5, "ZebXa");
+        }
+        line.replace(at, 5, "zEBRA");
+        line[at + 5 < 200 ? at + 5 : at - 1] = '!';
+        std::size_t first = line.find("zEBRA");
+        EXPECT_EQ(search.find(line, 0), first) << at << (decoys ? " behind decoys" : "");
+        EXPECT_EQ(search.find(line, first + 1), std::string_view::npos) << at;
+      }
     }
   }
 }
@@ -210,6 +218,12 @@ TEST(SearchNodeFile, ResultScreensOfTwentyMatches) {
       {"exactly 20", 40, twenty, {{Descending(30, 11), true}, {{}, false}}},
       {"three", 20, {2, 3, 19}, {{{19, 3, 2}, false}}},
       {"none", 20, {}, {{{}, false}}},
+      // Four blocks, read by several threads: the matches beside the edges of the newest
+      // block, and in the oldest record, still come newest first.
+      {"across blocks",
+       3 * kPerBlock + 10,
+       {1, 3 * kPerBlock + 10, 2 * kPerBlock + 11, 2 * kPerBlock + 10},
+       {{{3 * kPerBlock + 10, 2 * kPerBlock + 11, 2 * kPerBlock + 10, 1}, false}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
