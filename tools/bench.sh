@@ -17,8 +17,9 @@ for anchor in rg grep htop; do
 done
 export BELLWORT_BENCH_RESULTS=$lines BELLWORT_BIN=$PWD/build/release
 failed=()
-for program in build/release/bench/*_bench; do
-  [ -x "$program" ] || continue
+# The programs of bench/*_bench.cpp only: a build folder may still hold one that is gone.
+for source in bench/*_bench.cpp; do
+  program=build/release/bench/$(basename "$source" .cpp)
   echo "== $(basename "$program")"
   "$program" || failed+=("$(basename "$program")")
 done

@@ -10,19 +10,24 @@ unsigned NewestFirstBlocks::DefaultReaders() {
 }
 
 NewestFirstBlocks::NewestFirstBlocks(Platform& platform, std::string_view dosName,
-                                     std::size_t recordSize, Scan scan, unsigned readers)
-    : scan_(std::move(scan)) {
-  const std::size_t most = 2 * std::size_t{std::max(readers, 1u)};
-  slots_.reserve(most);
-  slots_.emplace_back(platform, dosName, recordSize);
-  const std::int64_t perBlock = slots_.front().reader.recordsPerBlock();
-  blocks_ = (count() + perBlock - 1) / perBlock;
-  if (blocks_ <= 1 || readers == 0) return;
-  while (slots_.size() < std::min<std::size_t>(most, static_cast<std::size_t>(blocks_))) {
-    slots_.emplace_back(platform, dosName, recordSize);
+                                     std::size_t recordSize, Scan scan, unsigned readers,
+                                     Bounds bounds)
+    : scan_(std::move(scan)), bounds_(bounds) {
+  const RecordReader& first = readers_.emplace_back(platform, dosName, recordSize);
+  count_ = first.count();
+  perBlock_ = first.recordsPerBlock();
+  blocks_ = (count_ + perBlock_ - 1) / perBlock_;
+  if (blocks_ <= 1 || readers == 0) {
+    slots_.resize(1);
+    return;
   }
+  slots_.resize(
+      static_cast<std::size_t>(std::clamp<std::int64_t>(bounds_.blocksAhead, 1, blocks_)));
   const auto threads = std::min<std::int64_t>(readers, blocks_);
-  for (std::int64_t t = 0; t < threads; ++t) threads_.emplace_back([this] { work(); });
+  while (static_cast<std::int64_t>(readers_.size()) < threads) {
+    readers_.emplace_back(platform, dosName, recordSize);
+  }
+  for (RecordReader& reader : readers_) threads_.emplace_back([this, &reader] { work(reader); });
 }
 
 NewestFirstBlocks::~NewestFirstBlocks() {
@@ -30,65 +35,83 @@ NewestFirstBlocks::~NewestFirstBlocks() {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_all();
+  room_.notify_all();
   for (std::thread& thread : threads_) thread.join();
 }
 
 std::int64_t NewestFirstBlocks::lastOfBlock(std::int64_t k) const {
-  return count() - k * slots_.front().reader.recordsPerBlock();
+  return count_ - k * perBlock_;
 }
 
-void NewestFirstBlocks::fill(std::int64_t k) {
+void NewestFirstBlocks::fill(RecordReader& reader, std::int64_t k) {
   Slot& slot = slots_[static_cast<std::size_t>(k) % slots_.size()];
   try {
-    slot.scanned.block = &slot.reader.blockEndingAt(lastOfBlock(k));
-    slot.scanned.matches = scan_(*slot.scanned.block);
+    const RecordReader::Block& block = reader.blockEndingAt(lastOfBlock(k));
+    slot.picked.first = block.first;
+    slot.picked.last = block.last;
+    slot.picked.records.clear();
+    for (const std::size_t index : scan_(block)) {
+      slot.picked.records.append(
+          block.bytes.substr(index * reader.recordSize(), reader.recordSize()));
+    }
   } catch (...) {
     slot.failure = std::current_exception();
   }
 }
 
-const NewestFirstBlocks::Scanned* NewestFirstBlocks::next() {
+const NewestFirstBlocks::Picked* NewestFirstBlocks::next() {
   const std::int64_t k = index_;
   if (k > blocks_) return nullptr;
   ++index_;
   if (threads_.empty()) {
     if (k == blocks_) return nullptr;
-    fill(k);
+    fill(readers_.front(), k);
     Slot& slot = slots_.front();
     if (slot.failure) std::rethrow_exception(std::exchange(slot.failure, nullptr));
-    return &slot.scanned;
+    return &slot.picked;
   }
   std::unique_lock lock(mutex_);
   if (k > 0) {  // the block returned last time is done with
-    slots_[static_cast<std::size_t>(k - 1) % slots_.size()].ready = false;
+    Slot& done = slots_[static_cast<std::size_t>(k - 1) % slots_.size()];
+    held_ -= done.picked.records.size();
+    // What a block of many picks took is given back, so idle slots hold next to nothing.
+    if (done.picked.records.capacity() > 4096) std::string().swap(done.picked.records);
+    done.ready = false;
     released_ = k;
-    changed_.notify_all();
+    room_.notify_all();
   }
   if (k == blocks_) return nullptr;
   Slot& slot = slots_[static_cast<std::size_t>(k) % slots_.size()];
-  changed_.wait(lock, [&] { return slot.ready; });
+  waitingFor_ = k;
+  ready_.wait(lock, [&] { return slot.ready; });
+  waitingFor_ = -1;
   if (slot.failure) std::rethrow_exception(slot.failure);
-  return &slot.scanned;
+  return &slot.picked;
 }
 
-void NewestFirstBlocks::work() {
-  const auto held = static_cast<std::int64_t>(slots_.size());
+void NewestFirstBlocks::work(RecordReader& reader) {
+  const auto ring = static_cast<std::int64_t>(slots_.size());
   for (;;) {
     std::int64_t k = 0;
     {
       std::unique_lock lock(mutex_);
-      changed_.wait(
-          lock, [&] { return stopping_ || claimed_ == blocks_ || claimed_ - released_ < held; });
+      room_.wait(lock, [&] {
+        return stopping_ || claimed_ == blocks_ ||
+               (claimed_ - released_ < ring && held_ < bounds_.bytesHeld);
+      });
       if (stopping_ || claimed_ == blocks_) return;
       k = claimed_++;
     }
-    fill(k);
+    fill(reader, k);
+    bool wanted = false;
     {
       const std::lock_guard lock(mutex_);
-      slots_[static_cast<std::size_t>(k) % slots_.size()].ready = true;
+      Slot& slot = slots_[static_cast<std::size_t>(k) % slots_.size()];
+      slot.ready = true;
+      held_ += slot.picked.records.size();
+      wanted = k == waitingFor_;
     }
-    changed_.notify_all();
+    if (wanted) ready_.notify_one();
   }
 }
 

@@ -153,11 +153,10 @@ void SearchNodeFile(Platform& platform, const ViewerKind& kind, const Configurat
       [&](const RecordReader::Block& block) { return MatchesIn(kind, search, block); });
   DrawResultScreen(platform, kind, node, kind.labelOnFirstResultScreen);
   int row = 1;
-  while (const NewestFirstBlocks::Scanned* scanned = file.next()) {
-    const RecordReader::Block& block = *scanned->block;
-    const std::vector<std::size_t>& matches = scanned->matches;
-    for (auto match = matches.rbegin(); match != matches.rend(); ++match) {
-      const std::string_view record = block.bytes.substr(*match * kind.recordSize, kind.recordSize);
+  while (const NewestFirstBlocks::Picked* picked = file.next()) {
+    const std::string_view records = picked->records;
+    for (std::size_t end = records.size(); end >= kind.recordSize; end -= kind.recordSize) {
+      const std::string_view record = records.substr(end - kind.recordSize, kind.recordSize);
       ++row;
       PrintAt(video, ExaminedLine(kind, record), 0, row, kind.lineColumn, attr::kBody);
       platform.present();  // each match shows as it is found

@@ -89,7 +89,7 @@ namespace bellwort {
 namespace {
 
 // The records of a block whose bytes are those the generated log holds there: a scan that
-// finds every record tells the block was scanned whole, on its own bytes.
+// picks every record tells the block was read whole, and picks are copied whole.
 std::vector<std::size_t> RecordsAsWritten(const RecordReader::Block& block) {
   std::vector<std::size_t> records;
   for (std::int64_t n = block.first; n <= block.last; ++n) {
@@ -101,27 +101,39 @@ std::vector<std::size_t> RecordsAsWritten(const RecordReader::Block& block) {
   return records;
 }
 
-// The blocks of a search come newest first, each once and scanned whole, however many
-// threads read them.
+std::vector<std::size_t> NoRecords(const RecordReader::Block&) {
+  return {};
+}
+
+// The blocks of a search come newest first, each once with its picks, however many threads
+// read them and however far ahead of the shown block they may go.
 TEST(NewestFirstBlocks, EveryBlockOnceNewestFirst) {
+  const NewestFirstBlocks::Bounds bounds[] = {NewestFirstBlocks::kBounds, {1, 1}, {3, 64}};
   for (const unsigned readers : {0u, 1u, 2u, 4u}) {
-    for (const std::int64_t records :
-         {std::int64_t{0}, std::int64_t{5}, kPerBlock, kPerBlock + 1, 11 * kPerBlock + 17}) {
-      SCOPED_TRACE(std::to_string(records) + " records, " + std::to_string(readers) + " readers");
-      testing::FakePlatform fake;
-      fake.writeFile("LOG", LogOf(1, static_cast<int>(records)));
-      NewestFirstBlocks blocks(fake.platform(), "LOG", 64, RecordsAsWritten, readers);
-      const auto blockCount = static_cast<unsigned>((records + kPerBlock - 1) / kPerBlock);
-      EXPECT_EQ(blocks.readers(), blockCount > 1 ? std::min(readers, blockCount) : 0u);
-      std::int64_t expectedLast = records;
-      while (const NewestFirstBlocks::Scanned* scanned = blocks.next()) {
-        const RecordReader::Block& block = *scanned->block;
-        ASSERT_EQ(block.last, expectedLast);
-        ASSERT_EQ(scanned->matches.size(), static_cast<std::size_t>(block.last - block.first + 1));
-        expectedLast = block.first - 1;
+    for (const NewestFirstBlocks::Bounds& bound : bounds) {
+      for (const std::int64_t records :
+           {std::int64_t{0}, std::int64_t{5}, kPerBlock, kPerBlock + 1, 11 * kPerBlock + 17}) {
+        SCOPED_TRACE(std::to_string(records) + " records, " + std::to_string(readers) +
+                     " readers, " + std::to_string(bound.blocksAhead) + " blocks ahead");
+        testing::FakePlatform fake;
+        fake.writeFile("LOG", LogOf(1, static_cast<int>(records)));
+        NewestFirstBlocks blocks(fake.platform(), "LOG", 64, RecordsAsWritten, readers, bound);
+        const auto blockCount = static_cast<unsigned>((records + kPerBlock - 1) / kPerBlock);
+        EXPECT_EQ(blocks.readers(), blockCount > 1 ? std::min(readers, blockCount) : 0u);
+        std::int64_t expectedLast = records;
+        while (const NewestFirstBlocks::Picked* picked = blocks.next()) {
+          ASSERT_EQ(picked->last, expectedLast);
+          ASSERT_EQ(picked->first, std::max<std::int64_t>(1, expectedLast - kPerBlock + 1));
+          std::string written;
+          for (std::int64_t n = picked->first; n <= picked->last; ++n) {
+            written += LogRecord(LogText(1, static_cast<int>(n)));
+          }
+          ASSERT_EQ(picked->records, written);
+          expectedLast = picked->first - 1;
+        }
+        EXPECT_EQ(expectedLast, 0);
+        EXPECT_EQ(blocks.next(), nullptr);
       }
-      EXPECT_EQ(expectedLast, 0);
-      EXPECT_EQ(blocks.next(), nullptr);
     }
   }
 }
@@ -142,26 +154,42 @@ TEST(NewestFirstBlocks, FailureComesInItsPlace) {
   EXPECT_THROW(blocks.next(), RuntimeFailure);
 }
 
-// The threads stay at most two blocks each ahead of the one shown: a search that waits on a
-// full screen does not read on through the file.
-TEST(NewestFirstBlocks, ReadsOnlyAFewBlocksAhead) {
-  testing::FakePlatform fake;
-  fake.writeFile("LOG", LogOf(1, static_cast<int>(20 * kPerBlock)));
-  std::atomic<int> scans = 0;
-  NewestFirstBlocks blocks(
-      fake.platform(), "LOG", 64,
-      [&](const RecordReader::Block&) {
-        ++scans;
-        return std::vector<std::size_t>{};
-      },
-      2);
-  ASSERT_NE(blocks.next(), nullptr);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_LE(scans.load(), 4);
-  int shown = 1;
-  while (blocks.next() != nullptr) ++shown;
-  EXPECT_EQ(shown, 20);
-  EXPECT_EQ(scans.load(), 20);
+// The threads stop some blocks ahead of the one shown, or once their picks come to the bytes
+// they may hold: a search that waits on a full screen neither reads on through the file nor
+// piles up its matches.
+TEST(NewestFirstBlocks, ReadsOnlySoFarAhead) {
+  struct Case {
+    const char* name;
+    NewestFirstBlocks::Scan scan;
+    NewestFirstBlocks::Bounds bounds;
+    int mostScanned;  // while the first block is shown
+  } cases[] = {
+      // Block 0 is shown, blocks 1 to 5 picked.
+      {"blocks ahead", NoRecords, {6, std::size_t{1} << 30}, 6},
+      // Blocks 0 and 1 hold 2 × 256 KB of picks; the two threads may each have taken on one
+      // more before the second came in.
+      {"bytes held", RecordsAsWritten, {256, 2 * RecordReader::kBlockBytes}, 4},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::FakePlatform fake;
+    fake.writeFile("LOG", LogOf(1, static_cast<int>(20 * kPerBlock)));
+    std::atomic<int> scans = 0;
+    NewestFirstBlocks blocks(
+        fake.platform(), "LOG", 64,
+        [&](const RecordReader::Block& block) {
+          ++scans;
+          return c.scan(block);
+        },
+        2, c.bounds);
+    ASSERT_NE(blocks.next(), nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_LE(scans.load(), c.mostScanned);
+    int shown = 1;
+    while (blocks.next() != nullptr) ++shown;
+    EXPECT_EQ(shown, 20);
+    EXPECT_EQ(scans.load(), 20);
+  }
 }
 
 // A file cut short while it is read gives zeros for what it no longer holds, never an earlier
@@ -170,20 +198,21 @@ TEST(NewestFirstBlocks, FileCutShortWhileRead) {
   testing::FakePlatform fake;
   const std::int64_t records = 4 * kPerBlock;
   const auto path = fake.writeFile("LOG", LogOf(1, static_cast<int>(records)));
-  NewestFirstBlocks blocks(fake.platform(), "LOG", 64, RecordsAsWritten, 4);
-  ASSERT_EQ(blocks.next()->block->first, 3 * kPerBlock + 1);
+  NewestFirstBlocks blocks(
+      fake.platform(), "LOG", 64,
+      [](const RecordReader::Block& block) {
+        EXPECT_EQ(block.bytes.substr(block.present).find_first_not_of('\0'), std::string::npos);
+        return RecordsAsWritten(block);
+      },
+      4);
+  ASSERT_EQ(blocks.next()->first, 3 * kPerBlock + 1);
   std::filesystem::resize_file(path, 64 * static_cast<std::uintmax_t>(kPerBlock));
-  std::int64_t presentRecords = 0;
-  while (const NewestFirstBlocks::Scanned* scanned = blocks.next()) {
-    const RecordReader::Block& block = *scanned->block;
-    presentRecords += static_cast<std::int64_t>(block.present) / 64;
-    EXPECT_EQ(block.bytes.substr(block.present).find_first_not_of('\0'), std::string::npos);
-    EXPECT_EQ(scanned->matches.size(), block.present / 64);
-  }
+  std::size_t picked = 0;
+  while (const NewestFirstBlocks::Picked* block = blocks.next()) picked += block->records.size();
   // The blocks the threads may have read before the cut are the only ones that can still
   // show their records; the records the file holds now are always there.
-  EXPECT_GE(presentRecords, kPerBlock);
-  EXPECT_LE(presentRecords, 3 * kPerBlock);
+  EXPECT_GE(picked / 64, kPerBlock);
+  EXPECT_LE(picked / 64, 3 * kPerBlock);
 }
 
 }  // namespace
