@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """The real node monitor at rest: runs bellwort in an 80 x 25 pseudo terminal on generated
-boards of 250 nodes (in both node status layouts) and of 32,767 nodes, quiet and while demo/simulate.py changes nodes, and for
-each measures from outside the processor time it uses (utime + stime from /proc/PID/stat), the
-bytes it writes to the terminal per two-second refresh, and how often it wakes (context
-switches from /proc/PID/status); on the quiet boards also how soon a typed key is answered,
-and the peak resident memory after a caller log search (F2, F10) and a user lookup (CTRL F1).
+boards of 250 nodes (in both node status layouts) and of 32,767 nodes, quiet and while
+demo/simulate.py changes nodes, and for each measures from outside the processor time it uses
+(utime + stime from /proc/PID/stat), the bytes it writes to the terminal per two-second
+refresh, and how often it wakes (context switches from /proc/PID/status); on the quiet boards
+also how soon a typed key is answered, and the peak resident memory after a caller log search
+(F2, F10) and a user lookup (CTRL F1). On the big board node 1's caller log is grown to
+100 MB, so its search runs on all its reading threads.
 Every figure is compared with its goal (bench/goal_report.py); exits 1 on any miss.
     bench/monitor_idle.py [SECONDS]   (BELLWORT_BIN: the build directory, default build/release)
 """
@@ -35,6 +37,7 @@ BYTES_GOAL = 100  # per quiet refresh
 WAKE_GOAL = 10  # wake-ups a second
 KEY_GOAL = 100  # milliseconds from a key to the first byte of its answer, worst of ten
 MEMORY_GOALS = {250: 6.0, 32767: 8.0}  # MiB, after a search and a lookup
+BIG_LOG_MEGABYTES = 100  # node 1's caller log on the 32,767-node board
 
 
 def make_board(directory, nodes, layout):
@@ -51,7 +54,18 @@ def make_board(directory, nodes, layout):
         tiled = (records * (nodes // 250 + 1))[:nodes * size]
         with open(path, "wb") as file:
             file.write(tiled)
+        grow_caller_log(board, BIG_LOG_MEGABYTES)
     return board
+
+
+def grow_caller_log(board, megabytes):
+    """Node 1's caller log, its records repeated to the size given."""
+    path = os.path.join(board, "PCB", "MAIN", "CALLER1")
+    with open(path, "rb") as file:
+        records = file.read()
+    size = megabytes * 1024 * 1024 // 64 * 64
+    with open(path, "wb") as file:
+        file.write((records * (size // len(records) + 1))[:size])
 
 
 class Monitor:

@@ -1,6 +1,7 @@
 #include "monitor/viewers/newest_first_blocks.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace bellwort {
@@ -27,7 +28,13 @@ NewestFirstBlocks::NewestFirstBlocks(Platform& platform, std::string_view dosNam
   while (static_cast<std::int64_t>(readers_.size()) < threads) {
     readers_.emplace_back(platform, dosName, recordSize);
   }
-  for (RecordReader& reader : readers_) threads_.emplace_back([this, &reader] { work(reader); });
+  for (RecordReader& reader : readers_) {
+    try {
+      threads_.emplace_back([this, &reader] { work(reader); });
+    } catch (const std::system_error&) {
+      break;  // a machine out of threads searches with those it gave, or with none
+    }
+  }
 }
 
 NewestFirstBlocks::~NewestFirstBlocks() {
@@ -66,7 +73,7 @@ const NewestFirstBlocks::Picked* NewestFirstBlocks::next() {
   if (threads_.empty()) {
     if (k == blocks_) return nullptr;
     fill(readers_.front(), k);
-    Slot& slot = slots_.front();
+    Slot& slot = slots_[static_cast<std::size_t>(k) % slots_.size()];
     if (slot.failure) std::rethrow_exception(std::exchange(slot.failure, nullptr));
     return &slot.picked;
   }
