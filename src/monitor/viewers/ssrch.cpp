@@ -109,25 +109,30 @@ __attribute__((target("avx2"))) std::size_t FindAvx2(std::string_view haystack, 
   const __m256i lastWanted = _mm256_set1_epi8(static_cast<char>(probes.last.wanted));
   const std::size_t lastOffset = probes.lastOffset;
   std::size_t p = from;
-  for (; p + lastOffset + 32 <= haystack.size(); p += 32) {
-    // Two steps at a time where there is room, tested together: candidates are rare, so
-    // most pairs of steps cost a single test.
-    __m256i both = Avx2Candidates(data + p, lastOffset, firstBit, firstWanted, lastBit, lastWanted);
-    if (p + lastOffset + 64 <= haystack.size()) {
-      const __m256i next =
-          Avx2Candidates(data + p + 32, lastOffset, firstBit, firstWanted, lastBit, lastWanted);
-      const __m256i either = _mm256_or_si256(both, next);
-      if (_mm256_testz_si256(either, either)) {
-        p += 32;
-        continue;
-      }
-      const std::size_t found = Avx2Confirmed(data, p, both, needle);
-      if (found != std::string_view::npos) return found;
-      p += 32;
-      both = next;
+  // Two steps at a time, tested together: candidates are rare, so most pairs cost one test.
+  for (; p + lastOffset + 64 <= haystack.size(); p += 64) {
+    const __m256i low =
+        Avx2Candidates(data + p, lastOffset, firstBit, firstWanted, lastBit, lastWanted);
+    const __m256i high =
+        Avx2Candidates(data + p + 32, lastOffset, firstBit, firstWanted, lastBit, lastWanted);
+    const __m256i either = _mm256_or_si256(low, high);
+    if (_mm256_testz_si256(either, either)) continue;
+    if (const std::size_t found = Avx2Confirmed(data, p, low, needle);
+        found != std::string_view::npos) {
+      return found;
     }
-    const std::size_t found = Avx2Confirmed(data, p, both, needle);
-    if (found != std::string_view::npos) return found;
+    if (const std::size_t found = Avx2Confirmed(data, p + 32, high, needle);
+        found != std::string_view::npos) {
+      return found;
+    }
+  }
+  for (; p + lastOffset + 32 <= haystack.size(); p += 32) {
+    const __m256i both =
+        Avx2Candidates(data + p, lastOffset, firstBit, firstWanted, lastBit, lastWanted);
+    if (const std::size_t found = Avx2Confirmed(data, p, both, needle);
+        found != std::string_view::npos) {
+      return found;
+    }
   }
   return FindScalar(haystack, p, needle, probes);
 }
