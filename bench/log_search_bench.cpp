@@ -2,10 +2,11 @@
 // 1 GB caller log and chat file, each holding the search text in its newest record only, are
 // timed beside `rg -c -i -F` (goal: at most as long) and the 100 MB caller log search beside
 // `grep -c -i -F` (goal: within 2x), on the same files in the same run, each the median of
-// runs taken in turn. An anchor that is missing, or that counts other matches than the
-// viewer's own search shows, fails the run. Also the time from F2 to the newest page of the
-// 1 GB log (goal: under 20 ms). The viewers run their real code on a headless platform whose
-// keyboard answers from a script.
+// runs taken in turn; the viewer reads a big file on several threads, ripgrep a single file
+// on one. An anchor that is missing, or that counts other matches than the viewer's own
+// search shows, fails the run. Also the time from F2 to the newest page of the 1 GB log
+// (goal: under 20 ms). The viewers run their real code on a headless platform whose keyboard
+// answers from a script.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -26,6 +27,7 @@
 #include "bench_support.h"
 #include "goal_report.h"
 #include "monitor/state/program_values.h"
+#include "monitor/viewers/newest_first_blocks.h"
 #include "monitor/viewers/viewer_commands.h"
 #include "monitor/viewers/viewer_kind.h"
 #include "monitor/viewers/viewers.h"
@@ -238,7 +240,8 @@ void CompareSearch(bench::GoalReport& report, const std::string& figure, Bench& 
   }
   const double ourMedian = Median(ours);
   const double theirMedian = Median(theirs);
-  std::printf("  %s: viewer %.1f ms, %s %.1f ms (median of %d)\n", figure.c_str(), ourMedian * 1e3,
+  std::printf("  %s: viewer %.1f ms on %u reading threads, %s %.1f ms (median of %d)\n",
+              figure.c_str(), ourMedian * 1e3, NewestFirstBlocks::DefaultReaders(),
               anchor->version.c_str(), theirMedian * 1e3, runs);
   report.record(figure, ourMedian / theirMedian, "x", Goal::kAtMost, limit, anchor->version);
 }
