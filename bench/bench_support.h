@@ -21,6 +21,7 @@ class QuietDisplay : public Display {
   void present(VideoMemory& memory) override { memory.clearWritten(); }
   void suspend() override {}
   void resume() override {}
+  void showingLastScreen() override {}
 };
 
 class SteadyClock : public Clock {

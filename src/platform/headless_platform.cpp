@@ -15,6 +15,7 @@ class NoDisplay : public Display {
   void present(VideoMemory& memory) override { memory.clearWritten(); }
   void suspend() override {}
   void resume() override {}
+  void showingLastScreen() override {}
 };
 
 // No key ever arrives; a wait with a limit passes its time, one without returns at once

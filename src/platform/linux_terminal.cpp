@@ -299,8 +299,12 @@ std::optional<Key> LinuxTerminal::acceptedKey() {
     if (renderer_.fits()) return key;
     // Behind the too-small notice nothing of the screen can be seen, so a key would act
     // blind: it is dropped. Ctrl+C, which the PC's programs took as a key, is here the way
-    // out that a sysop at a tiny window expects.
-    if (key->is(3)) ::raise(SIGINT);
+    // out that a sysop at a tiny window expects: on the program's last screen it is the key
+    // that ends it there, so what the screen says is not lost; anywhere else it interrupts.
+    if (key->is(3)) {
+      if (lastScreen_) return key;
+      ::raise(SIGINT);
+    }
   }
   return std::nullopt;
 }

@@ -39,6 +39,7 @@ class LinuxTerminal : public Display, public Keyboard, public TerminalControl {
   void present(VideoMemory& memory) override;
   void suspend() override;
   void resume() override;
+  void showingLastScreen() override { lastScreen_ = true; }
 
   std::optional<Key> poll() override;
   std::optional<Key> wait(int timeoutMs) override;
@@ -83,6 +84,7 @@ class LinuxTerminal : public Display, public Keyboard, public TerminalControl {
   bool linuxConsole_ = false;
   std::deque<Key> decoded_;
   VideoMemory* lastMemory_ = nullptr;
+  bool lastScreen_ = false;  // the program ends on the screen it shows
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
 };

@@ -28,6 +28,11 @@ class Display {
   // The command processor calls these around every child it starts.
   virtual void suspend() = 0;
   virtual void resume() = 0;
+  // The screen shown from now on is the program's last: it tells why the program ends and
+  // waits for any key. Behind the notice of a terminal too small to show it, where no other
+  // key acts, Ctrl+C is then taken as that key, so the program ends as it would have and its
+  // screen is drawn where it fits, or else told on stderr.
+  virtual void showingLastScreen() = 0;
 };
 
 class Keyboard {

@@ -134,6 +134,7 @@ void ShowEditorFailure(Platform& platform, std::string_view heading, std::string
   // Started from the node monitor, the editor's screen is cleared the moment it ends, so the
   // sysop could never read why nothing happened; the message stays until a key is pressed.
   PrintHeading(platform, "[ Press Any Key To Continue ]", 5, attr::kTitle);
+  platform.display().showingLastScreen();  // every editor ends after its failure screen
   platform.waitKey();
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A program that ends while the too-small notice stands leaves the terminal clean: the notice
 # is cleared away and the shell's next output starts on row 1, whether Ctrl+C ended it or its
-# end screen did not fit and went to standard error. On a terminal wider than 80 columns the
+# end screen did not fit and went to standard error; an editor's failure screen behind the
+# notice ends on Ctrl+C and is drawn. On a terminal wider than 80 columns the
 # cells beside the screen are blanks in attribute 0 (black), not the terminal's background.
 source "$(dirname "$0")/lib.sh"
 bw_init
@@ -20,6 +21,22 @@ bw_wait_text "ENDED 130" || bw_fail "Ctrl+C did not end the monitor"
 [ "$(bw_row 1 | sed 's/ *$//')" = "ENDED 130" ] || bw_fail "the shell did not go on at row 1"
 bw_screen_lacks "Bellwort needs" || bw_fail "the notice was left on the terminal"
 bw_screen_lacks "Please make" || bw_fail "the notice was left on the terminal"
+bw_kill
+
+# An editor's failure screen on 80 x 24, behind the notice: Ctrl+C is the key it waits for,
+# so it ends as it would, with its status, and its screen is drawn where it fits.
+mkdir -p "$BW_WORK/broken/BELLWORT.CFG"
+bw_tmux new-session -d -s "$BW_SESSION" -x 80 -y 24 -c "$BW_WORK/broken" \
+  env -u BELLWORT_BIN -u BELLWORT_SOURCE PATH="$BW_BIN:$PATH" BELLWORT_SOUND=off \
+  bash -c 'setwell; echo "ENDED $?"; sleep 600'
+bw_wait_text "$notice" || bw_fail "no notice on 80 x 24"
+bw_keys C-c
+bw_wait_text "ENDED 1" || bw_fail "Ctrl+C did not end setwell's failure screen"
+bw_screen_lacks "ENDED 130" || bw_fail "Ctrl+C interrupted setwell instead of ending its screen"
+bw_screen_lacks "Bellwort needs" || bw_fail "the notice was left on the terminal"
+bw_expect_at 3 26 "BELLWORT.CFG Cannot Be Read"
+bw_screen_has "cannot open BELLWORT.CFG: access denied (DOS error 5)." ||
+  bw_fail "the failure's text is not shown: $(bw_screen)"
 bw_kill
 
 # The configuration error screen (6 rows) on 80 x 5: told on standard error, from row 1.

@@ -9,7 +9,8 @@
 namespace bellwort::testing {
 
 // A failure screen stays until a key is pressed: the key to push before the run, and after
-// it the check that the prompt stood in the frame's bottom row and the key was taken.
+// it the check that the prompt stood in the frame's bottom row, the key was taken, and the
+// screen was told to the display as the program's last.
 inline void PressAKeyForTheFailure(FakePlatform& fake) {
   fake.keys.push(Key::Char(' '));
 }
@@ -17,6 +18,7 @@ inline void ExpectTheFailureWaitedForAKey(FakePlatform& fake) {
   EXPECT_TRUE(TextAt(fake.video(), 5, 25, "[ Press Any Key To Continue ]", 78))
       << ScreenDump(fake.video());
   EXPECT_TRUE(fake.keys.empty());
+  EXPECT_TRUE(fake.display.lastScreen);
 }
 
 }  // namespace bellwort::testing

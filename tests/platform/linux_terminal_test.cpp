@@ -316,6 +316,35 @@ TEST(LinuxTerminal, BehindTheNoticeNoKeyActs) {
   terminal.finish(memory);
 }
 
+// Behind the notice Ctrl+C interrupts, except on the program's last screen: there it is the
+// key the screen waits for, so the program ends as it would have and its screen is told.
+TEST(LinuxTerminalDeathTest, CtrlCBehindTheNotice) {
+  for (const bool last : {false, true}) {
+    SCOPED_TRACE(last ? "last screen" : "any other screen");
+    PseudoTerminal pty(80, 24);
+    EXPECT_EXIT(
+        {
+          LinuxTerminal terminal(pty.takeSlave());
+          terminal.start();
+          VideoMemory memory(terminal.rows());
+          if (last) terminal.showingLastScreen();
+          terminal.present(memory);
+          pty.output();
+          pty.type(
+              "a\x03"
+              "b");  // a key dropped, Ctrl+C, a key after it
+          const std::optional<Key> key = terminal.wait(5000);
+          terminal.finish(memory);
+          std::_Exit(key == Key::Char(3) ? 7 : 8);
+        },
+        [last](int status) {
+          return last ? WIFEXITED(status) && WEXITSTATUS(status) == 7
+                      : WIFSIGNALED(status) && WTERMSIG(status) == SIGINT;
+        },
+        "");
+  }
+}
+
 // Where the program's last screen goes on a terminal smaller than 80 x 25.
 class StandardErrorCapture {
  public:

@@ -48,9 +48,11 @@ class FakeDisplay : public Display {
   }
   void suspend() override { ++suspends; }
   void resume() override { ++resumes; }
+  void showingLastScreen() override { lastScreen = true; }
   int presents = 0;
   int suspends = 0;
   int resumes = 0;
+  bool lastScreen = false;
 
  private:
   int rows_;
