@@ -49,8 +49,6 @@ class NewestFirstBlocks {
   NewestFirstBlocks(const NewestFirstBlocks&) = delete;
   NewestFirstBlocks& operator=(const NewestFirstBlocks&) = delete;
 
-  // Records in the file when it was opened.
-  std::int64_t count() const { return count_; }
   // Threads reading the file: none for a file of one block.
   std::size_t readers() const { return threads_.size(); }
 
@@ -81,7 +79,7 @@ class NewestFirstBlocks {
   Scan scan_;
   Bounds bounds_;
   std::deque<RecordReader> readers_;  // the calling thread's first, then one per thread
-  std::int64_t count_ = 0;
+  std::int64_t count_ = 0;            // records in the file when it was opened
   std::int64_t perBlock_ = 1;
   std::int64_t blocks_ = 0;
   std::vector<Slot> slots_;  // block k is picked into slot k % slots_.size()
