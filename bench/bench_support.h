@@ -1,6 +1,6 @@
-// What the benchmarks share: the idle devices of a headless platform (a screen that is only
-// video memory, a clock that stands still, no sound, no printer, no commands) and a scratch
-// directory for the board files they build.
+// What the benchmarks share beside the absent devices of platform/absent_devices.h: a clock
+// that stands still, a printer that takes everything, and a scratch directory for the board
+// files they build.
 #pragma once
 
 #include <stdlib.h>
@@ -11,29 +11,15 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/absent_devices.h"
 #include "platform/platform.h"
 
 namespace bellwort::bench {
-
-class QuietDisplay : public Display {
- public:
-  int rows() const override { return 25; }
-  void present(VideoMemory& memory) override { memory.clearWritten(); }
-  void suspend() override {}
-  void resume() override {}
-  void showingLastScreen() override {}
-};
 
 class SteadyClock : public Clock {
  public:
   double secondsSinceMidnight() override { return 0; }
   void sleep(double) override {}
-};
-
-class SilentSpeaker : public Speaker {
- public:
-  void tone(int, double) override {}
-  void bell() override {}
 };
 
 class NoPrinter : public Printer {
@@ -43,13 +29,6 @@ class NoPrinter : public Printer {
   int write(std::span<const std::uint8_t>) override { return 21; }
   int endJob() override { return 0; }
   void abandonJob() override {}
-};
-
-class NoCommands : public CommandProcessor {
- public:
-  using CommandProcessor::run;
-  void run(const CommandLine&) override {}
-  void shell() override {}
 };
 
 // A new empty directory under /tmp; the caller removes it when done.

@@ -59,12 +59,12 @@ class ScriptedKeyboard : public Keyboard {
 };
 
 struct Bench {
-  bench::QuietDisplay display;
+  NoDisplay display;
   ScriptedKeyboard keyboard;
   bench::SteadyClock clock;
-  bench::SilentSpeaker speaker;
+  NoSpeaker speaker;
   bench::NoPrinter printer;
-  bench::NoCommands commands;
+  NoCommandProcessor commands;
   DosPaths paths;
   Platform platform{Services{display, keyboard, clock, speaker, printer, commands, paths}};
   ProgramValues values;

@@ -57,12 +57,12 @@ class IndexBoard {
 
  private:
   std::filesystem::path root_;
-  bench::QuietDisplay display_;
+  NoDisplay display_;
   NoKeys keys_;
   bench::SteadyClock clock_;
-  bench::SilentSpeaker speaker_;
+  NoSpeaker speaker_;
   bench::NoPrinter printer_;
-  bench::NoCommands commands_;
+  NoCommandProcessor commands_;
   DosPaths paths_;
   Platform platform_{Services{display_, keys_, clock_, speaker_, printer_, commands_, paths_}};
 };

@@ -1,5 +1,6 @@
 #include "platform/headless_platform.h"
 
+#include "platform/absent_devices.h"
 #include "platform/known_settings.h"
 #include "platform/linux_clock.h"
 #include "platform/linux_services.h"
@@ -7,16 +8,6 @@
 namespace bellwort {
 
 namespace {
-
-// Nothing is shown: the video memory is the program's own scratch space.
-class NoDisplay : public Display {
- public:
-  int rows() const override { return 25; }
-  void present(VideoMemory& memory) override { memory.clearWritten(); }
-  void suspend() override {}
-  void resume() override {}
-  void showingLastScreen() override {}
-};
 
 // No key ever arrives; a wait with a limit passes its time, one without returns at once
 // instead of blocking the service for ever.
@@ -31,20 +22,6 @@ class NoKeyboard : public Keyboard {
 
  private:
   Clock& clock_;
-};
-
-class NoSpeaker : public Speaker {
- public:
-  void tone(int, double) override {}
-  void bell() override {}
-};
-
-// A service starts no programs.
-class NoCommandProcessor : public CommandProcessor {
- public:
-  using CommandProcessor::run;
-  void run(const CommandLine&) override {}
-  void shell() override {}
 };
 
 class RealHeadlessPlatform : public HeadlessPlatform {
