@@ -8,4 +8,4 @@ case "$kind" in
   release | asan | clang) cmake --preset "$kind" >/dev/null ;;
   *) echo "usage: tools/build.sh [release|asan|clang]" >&2; exit 2 ;;
 esac
-cmake --build --preset "$kind" -j "$(nproc)"
+cmake --build --preset "$kind" -j "$(tools/jobs.sh)"

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBELLWORT_FUZZ=ON -DBELLWORT_BENCH=OFF >/dev/null
-cmake --build build/fuzz -j "$(nproc)" --target fuzz_targets
+cmake --build build/fuzz -j "$(tools/jobs.sh)" --target fuzz_targets
 run=$PWD/build/fuzz/run
 rm -rf "$run"
 mkdir -p "$run/artifacts"

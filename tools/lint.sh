@@ -19,7 +19,7 @@ python3 -c '
 import json, sys
 for entry in json.load(open("build/clang/compile_commands.json")):
     print(entry["file"])' | sort -u |
-  xargs -P "$(nproc)" -n 4 clang-tidy -p build/clang --quiet >"$report" 2>/dev/null || status=1
+  xargs -P "$(tools/jobs.sh)" -n 4 clang-tidy -p build/clang --quiet >"$report" 2>/dev/null || status=1
 # A header included by many files reports the same finding many times: each is shown once.
 grep -E '^[^ ].*: (error|warning): ' "$report" | sort -u || true
 if ((status)); then

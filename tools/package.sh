@@ -6,6 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DBELLWORT_TESTS=OFF \
   -DBELLWORT_BENCH=OFF >/dev/null
-cmake --build build/package -j "$(nproc)"
+cmake --build build/package -j "$(tools/jobs.sh)"
 (cd build/package && cpack -G DEB >/dev/null)
 ls "$PWD"/build/package/bellwort_*.deb

@@ -11,7 +11,7 @@ python3 tools/check_includes.py
 tools/lint.sh
 tools/build.sh asan
 tools/build.sh release
-jobs=$(nproc)
+jobs=$(tools/jobs.sh)
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
 (cd build/asan && ctest -L unit -j "$jobs" --output-on-failure)
 (cd build/release && ctest -j "$jobs" --output-on-failure)
