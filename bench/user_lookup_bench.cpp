@@ -15,7 +15,7 @@
 #include "config/configuration.h"
 #include "goal_report.h"
 #include "monitor/users/users_file.h"
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 
 namespace bellwort {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime_failure.h"
+#include "platform/services/runtime_failure.h"
 #include "testkit/fake_platform.h"
 
 namespace bellwort::fuzz {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "platform/cp437.h"
-#include "platform/renderer.h"
+#include "platform/codecs/cp437.h"
+#include "platform/codecs/renderer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 """Checks that every #include in src/ and tests/ points down the house or stays in its room.
 
 The rooms and their floors (a room may include its own files and any room on a lower floor;
-rooms on the same floor are siblings and never include each other):
+rooms on the same floor are siblings and never include each other; docs/house.md draws them):
 
   editors           the tests that run the three editors side by side
   programs          monitor (its main), setwell, keyloom, findlst, web
@@ -12,7 +12,13 @@ rooms on the same floor are siblings and never include each other):
   config, settings
   toolkit           (and the tests' testkit, the platform's test double: every test may use
                     it, no source file may)
-  platform
+  platform/program  the Linux and headless platforms, RunOnTerminal, --check-keys, the
+                    settings table
+  platform/processes  children, command processors, DOSBox, the alert program
+  platform/terminal, platform/devices  the terminal; the speaker, printers, CUPS, ALSA, clock
+  platform/services the services every program is handed
+  platform/codecs, platform/files  pure codecs (keys, CP437, renderer, command lines,
+                    escaping); DOS paths, drive mappings, whole transfers, replacing files
 
 A file whose room is not on the map fails too, so a new folder is placed in the house first.
 Prints each violation as FILE:LINE and exits 1 when there is one.
@@ -23,7 +29,11 @@ import re
 import sys
 
 FLOORS = [
-    ["platform"],
+    ["platform/codecs", "platform/files"],
+    ["platform/services"],
+    ["platform/terminal", "platform/devices"],
+    ["platform/processes"],
+    ["platform/program"],
     ["toolkit", "testkit"],
     ["config", "settings"],
     ["monitor/state"],
@@ -40,8 +50,9 @@ SOURCES = (".h", ".hpp", ".cpp", ".cc")
 def room_of(path: str) -> str | None:
     """The room a path inside src/ or tests/ belongs to: the longest room that prefixes it."""
     parts = path.split("/")
-    if parts[0] == "monitor" and len(parts) > 2:
-        # Only the program's main lies in monitor/ itself; a folder below it is a room of its own.
+    if parts[0] in ("monitor", "platform") and len(parts) > 2:
+        # A folder below monitor/ or platform/ is a room of its own; only the monitor's main
+        # lies in monitor/ itself, and nothing in platform/ itself.
         room = "/".join(parts[:2])
         return room if room in FLOOR else None
     for length in (2, 1):

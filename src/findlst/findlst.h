@@ -3,7 +3,7 @@
 // none.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 
 namespace bellwort {
 

@@ -1,6 +1,6 @@
 // The caller search list editor program: the terminal platform around FINDLST.
 #include "findlst/findlst.h"
-#include "platform/terminal_program.h"
+#include "platform/program/terminal_program.h"
 #include "toolkit/program_info.h"
 
 int main(int argc, char** argv) {

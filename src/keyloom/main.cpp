@@ -2,7 +2,7 @@
 #include <string>
 
 #include "keyloom/keyloom.h"
-#include "platform/terminal_program.h"
+#include "platform/program/terminal_program.h"
 #include "toolkit/program_info.h"
 
 int main(int argc, char** argv) {

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "monitor/core/monitor_program.h"
-#include "platform/key_check.h"
-#include "platform/terminal_program.h"
+#include "platform/program/key_check.h"
+#include "platform/program/terminal_program.h"
 #include "toolkit/program_info.h"
 
 int main(int argc, char** argv) {

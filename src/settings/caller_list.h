@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 #include "toolkit/text_file.h"
 
 namespace bellwort {

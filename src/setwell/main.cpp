@@ -1,5 +1,5 @@
 // The configuration editor program: the terminal platform around SETWELL.
-#include "platform/terminal_program.h"
+#include "platform/program/terminal_program.h"
 #include "setwell/setwell.h"
 #include "toolkit/program_info.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/drive_mapping_file.h"
+#include "platform/files/drive_mapping_file.h"
 #include "toolkit/basic_rules.h"
 #include "toolkit/console.h"
 #include "toolkit/failure.h"

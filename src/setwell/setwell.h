@@ -7,7 +7,7 @@
 #include <string>
 
 #include "config/configuration.h"
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 
 namespace bellwort {
 

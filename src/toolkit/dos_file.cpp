@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <span>
 
-#include "platform/posix_io.h"
+#include "platform/files/posix_io.h"
 
 namespace bellwort {
 

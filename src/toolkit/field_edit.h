@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 #include "toolkit/failure.h"
 #include "toolkit/text_file.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/services.h"
+#include "platform/services/services.h"
 
 namespace bellwort {
 

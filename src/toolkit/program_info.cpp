@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/known_settings.h"
+#include "platform/program/known_settings.h"
 
 namespace bellwort {
 

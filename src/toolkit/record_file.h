@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
-#include "platform/unique_fd.h"
+#include "platform/files/unique_fd.h"
+#include "platform/services/platform.h"
 
 namespace bellwort {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/platform.h"
-#include "platform/video_memory.h"
+#include "platform/codecs/video_memory.h"
+#include "platform/services/platform.h"
 
 namespace bellwort {
 

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/file_replace.h"
-#include "platform/posix_io.h"
+#include "platform/files/file_replace.h"
+#include "platform/files/posix_io.h"
 #include "toolkit/failure.h"
 
 namespace bellwort {

@@ -1,6 +1,6 @@
 #include "web/board_view.h"
 
-#include "platform/cp437.h"
+#include "platform/codecs/cp437.h"
 #include "toolkit/screen.h"
 
 namespace bellwort {

@@ -10,7 +10,7 @@
 
 #include "monitor/nodemon/node_status_file.h"
 #include "monitor/nodemon/node_status_records.h"
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 #include "web/board_view.h"
 
 namespace bellwort {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "config/configuration.h"
-#include "platform/escaped_text.h"
-#include "platform/headless_platform.h"
+#include "platform/codecs/escaped_text.h"
+#include "platform/program/headless_platform.h"
 #include "toolkit/failure.h"
 #include "toolkit/program_info.h"
 #include "web/access_token.h"

@@ -17,7 +17,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "platform/escaped_text.h"
+#include "platform/codecs/escaped_text.h"
 #include "web/access_token.h"
 #include "web/event_log.h"
 #include "web/html_page.h"

@@ -11,10 +11,25 @@ CHECK = pathlib.Path(__file__).resolve().parents[2] / "tools" / "check_includes.
 
 # (file, the include it holds, whether the check lets it pass)
 CASES = [
-    ("src/toolkit/screen.cpp", "platform/video_memory.h", True),
+    ("src/toolkit/screen.cpp", "platform/codecs/video_memory.h", True),
     ("src/toolkit/screen.cpp", "toolkit/console.h", True),
     ("src/toolkit/screen.cpp", "screen.h", True),
-    ("src/platform/renderer.cpp", "toolkit/screen.h", False),
+    ("src/platform/codecs/renderer.cpp", "toolkit/screen.h", False),
+    ("src/platform/codecs/renderer.cpp", "platform/codecs/cp437.h", True),
+    ("src/platform/codecs/renderer.cpp", "platform/services/services.h", False),
+    ("src/platform/codecs/renderer.cpp", "platform/files/unique_fd.h", False),
+    ("src/platform/services/platform.cpp", "platform/files/dos_paths.h", True),
+    ("src/platform/services/platform.cpp", "platform/terminal/linux_terminal.h", False),
+    ("src/platform/terminal/linux_terminal.cpp", "platform/codecs/renderer.h", True),
+    ("src/platform/terminal/linux_terminal.cpp", "platform/devices/linux_devices.h", False),
+    ("src/platform/devices/linux_speaker.cpp", "platform/processes/child_process.h", False),
+    ("src/platform/processes/child_process.cpp", "platform/terminal/terminal_signals.h", True),
+    ("src/platform/processes/child_process.cpp", "platform/program/known_settings.h", False),
+    ("src/platform/program/linux_platform.cpp", "platform/devices/linux_devices.h", True),
+    ("src/platform/program/linux_platform.cpp", "toolkit/screen.h", False),
+    ("src/platform/renderer.cpp", "platform/codecs/cp437.h", False),
+    ("tests/platform/devices/linux_devices_test.cpp", "platform/processes/commands.h", False),
+    ("tests/platform/program/escaped_text_test.cpp", "platform/devices/linux_devices.h", True),
     ("src/config/configuration.cpp", "settings/caller_list.h", False),
     ("src/monitor/state/reload.cpp", "settings/caller_list.h", True),
     ("src/monitor/state/reload.cpp", "monitor/core/main_loop.h", False),
@@ -34,7 +49,7 @@ CASES = [
     ("tests/monitor/core/start_up_test.cpp", "monitor/nodemon/node_fixtures.h", True),
     ("tests/monitor/lists/sysop_menu_test.cpp", "monitor/launcher/launcher.h", False),
     ("tests/editors/keyloom_test.cpp", "findlst/findlst.h", True),
-    ("tests/testkit/fake_platform.h", "platform/platform.h", True),
+    ("tests/testkit/fake_platform.h", "platform/services/platform.h", True),
     ("tests/testkit/fake_platform.h", "toolkit/screen.h", False),
 ]
 

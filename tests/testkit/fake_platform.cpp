@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/commands.h"
+#include "platform/processes/commands.h"
 
 namespace bellwort::testing {
 

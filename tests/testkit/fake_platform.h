@@ -14,9 +14,9 @@
 #include <variant>
 #include <vector>
 
-#include "platform/linux_services.h"
-#include "platform/platform.h"
-#include "platform/terminal_notifier.h"
+#include "platform/services/platform.h"
+#include "platform/services/terminal_control.h"
+#include "platform/terminal/terminal_notifier.h"
 
 namespace bellwort::testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "monitor/nodemon/node_fixtures.h"
-#include "platform/cp437.h"
+#include "platform/codecs/cp437.h"
 #include "web_fixtures.h"
 
 namespace bellwort {

@@ -7,7 +7,7 @@
 
 #include "json_reader.h"
 #include "monitor/nodemon/node_fixtures.h"
-#include "platform/cp437.h"
+#include "platform/codecs/cp437.h"
 #include "web/board_view.h"
 #include "web_fixtures.h"
 

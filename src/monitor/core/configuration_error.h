@@ -1,7 +1,7 @@
 // The screen the monitor shows when BELLWORT.CFG cannot be read at start-up.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 
 namespace bellwort {
 

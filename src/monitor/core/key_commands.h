@@ -3,7 +3,7 @@
 #pragma once
 
 #include "monitor/state/program_values.h"
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 
 namespace bellwort {
 

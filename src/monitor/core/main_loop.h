@@ -8,7 +8,7 @@
 
 #include "monitor/state/program_values.h"
 #include "monitor/state/result_codes.h"
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 
 namespace bellwort {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 
 namespace bellwort {
 

@@ -10,7 +10,7 @@
 #include "monitor/nodemon/node_status_records.h"
 #include "monitor/nodemon/remote_alerts.h"
 #include "monitor/state/program_values.h"
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 
 namespace bellwort {
 

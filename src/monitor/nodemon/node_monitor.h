@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "monitor/state/program_values.h"
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 
 namespace bellwort {
 

@@ -2,7 +2,7 @@
 // navigation keys move them.
 #pragma once
 
-#include "platform/key.h"
+#include "platform/codecs/key.h"
 
 namespace bellwort {
 

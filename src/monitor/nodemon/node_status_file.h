@@ -8,7 +8,7 @@
 #include <string>
 
 #include "monitor/nodemon/node_status_records.h"
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 
 namespace bellwort {
 

@@ -1,6 +1,6 @@
 #include "monitor/nodemon/remote_alerts.h"
 
-#include "platform/cp437.h"
+#include "platform/codecs/cp437.h"
 #include "toolkit/basic_rules.h"
 
 namespace bellwort {

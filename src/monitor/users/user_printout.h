@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "monitor/users/user_record.h"
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 
 namespace bellwort {
 

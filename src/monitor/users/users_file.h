@@ -10,7 +10,7 @@
 
 #include "config/configuration.h"
 #include "monitor/users/user_record.h"
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 #include "toolkit/record_file.h"
 
 namespace bellwort {

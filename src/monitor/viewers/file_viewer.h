@@ -5,7 +5,7 @@
 
 #include "monitor/state/program_values.h"
 #include "monitor/viewers/viewer_kind.h"
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 
 namespace bellwort {
 

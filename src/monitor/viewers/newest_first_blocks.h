@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "monitor/viewers/record_reader.h"
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 
 namespace bellwort {
 

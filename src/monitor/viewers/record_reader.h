@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 #include "toolkit/record_file.h"
 
 namespace bellwort {

@@ -10,7 +10,7 @@
 #include "monitor/viewers/printfil.h"
 #include "monitor/viewers/record_reader.h"
 #include "monitor/viewers/ssrch.h"
-#include "platform/file_replace.h"
+#include "platform/files/file_replace.h"
 #include "toolkit/basic_rules.h"
 #include "toolkit/console.h"
 #include "toolkit/dos_file.h"

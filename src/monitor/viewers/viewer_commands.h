@@ -7,7 +7,7 @@
 
 #include "config/configuration.h"
 #include "monitor/viewers/viewer_kind.h"
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 
 namespace bellwort {
 

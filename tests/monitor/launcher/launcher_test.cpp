@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "monitor/launcher/typed_parameters.h"
-#include "platform/command_line.h"
-#include "platform/linux_services.h"
+#include "platform/codecs/command_line.h"
+#include "platform/processes/linux_command_processor.h"
 #include "testkit/fake_platform.h"
 #include "testkit/screen_assert.h"
 #include "testkit/text_files.h"

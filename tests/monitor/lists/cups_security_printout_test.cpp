@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "monitor/lists/lists.h"
-#include "platform/linux_services.h"
+#include "platform/devices/linux_devices.h"
 #include "testkit/fake_platform.h"
 #include "testkit/scheduler_situations.h"
 #include "testkit/screen_assert.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "monitor/users/user_fixture.h"
-#include "platform/linux_services.h"
+#include "platform/devices/linux_devices.h"
 #include "testkit/scheduler_situations.h"
 #include "testkit/screen_assert.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "monitor/viewers/viewers.h"
-#include "platform/linux_services.h"
+#include "platform/devices/linux_devices.h"
 #include "testkit/scheduler_situations.h"
 #include "viewer_fixture.h"
 

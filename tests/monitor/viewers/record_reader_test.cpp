@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "monitor/viewers/newest_first_blocks.h"
-#include "platform/runtime_failure.h"
+#include "platform/services/runtime_failure.h"
 #include "testkit/fake_platform.h"
 #include "viewer_fixture.h"
 

@@ -1,0 +1,273 @@
+#include "platform/codecs/renderer.h"
+
+#include <algorithm>
+
+#include "platform/codecs/cp437.h"
+#include "platform/codecs/terminal_modes.h"
+
+namespace bellwort {
+
+namespace {
+
+using terminal_mode::kBeginFrame;
+using terminal_mode::kClearScreen;
+using terminal_mode::kCsi;
+using terminal_mode::kEndFrame;
+using terminal_mode::kHideCursor;
+using terminal_mode::kResetColours;
+using terminal_mode::kShowCursor;
+
+// CGA numbers its colour bits blue 1, green 2, red 4; ANSI red 1, green 2, blue 4.
+int AnsiColour(int cgaColour) {
+  return ((cgaColour & 1) << 2) | (cgaColour & 2) | ((cgaColour & 4) >> 2);
+}
+
+}  // namespace
+
+Renderer::Renderer(int columns, int rows) {
+  setSize(columns, rows);
+}
+
+int Renderer::ForegroundSgr(int cgaColour) {
+  return ((cgaColour & 8) != 0 ? 90 : 30) + AnsiColour(cgaColour & 7);
+}
+
+int Renderer::BackgroundSgr(int cgaColour) {
+  return ((cgaColour & 8) != 0 ? 100 : 40) + AnsiColour(cgaColour & 7);
+}
+
+void Renderer::setSize(int columns, int rows) {
+  columns_ = std::max(columns, 1);
+  rows_ = std::max(rows, 1);
+  const auto cells = static_cast<std::size_t>(rows_) * VideoMemory::kColumns;
+  shown_.assign(cells, Cell{});
+  state_.assign(cells, CellState::Unknown);
+  clearPending_ = true;
+  noticeShown_ = false;
+  blankBesidePending_ = true;
+}
+
+void Renderer::resetCells(CellState state) {
+  std::fill(state_.begin(), state_.end(), state);
+}
+
+std::string Renderer::start() {
+  resetCells(CellState::Unknown);
+  clearPending_ = false;
+  blankBesidePending_ = true;
+  cursorRow_ = cursorColumn_ = -1;
+  foreground_ = background_ = -1;
+  cursorShown_ = false;
+  return std::string(terminal_mode::kTake.data()) + terminal_mode::kClearScreen;
+}
+
+void Renderer::moveTo(std::string& out, int row, int column) {
+  if (row == cursorRow_ && column == cursorColumn_) return;
+  out += kCsi + std::to_string(row) + ';' + std::to_string(column) + 'H';
+  cursorRow_ = row;
+  cursorColumn_ = column;
+}
+
+void Renderer::setColours(std::string& out, std::uint8_t attribute) {
+  const int foreground = ForegroundSgr(attribute & 0x0F);
+  const int background = BackgroundSgr(attribute >> 4);
+  if (foreground == foreground_ && background == background_) return;
+  out += kCsi;
+  if (foreground != foreground_) out += std::to_string(foreground);
+  if (background != background_) {
+    if (foreground != foreground_) out += ';';
+    out += std::to_string(background);
+  }
+  out += 'm';
+  foreground_ = foreground;
+  background_ = background;
+}
+
+void Renderer::blankBesideScreen(std::string& out) {
+  if (columns_ <= VideoMemory::kColumns) return;
+  setColours(out, 0);
+  const std::string blanks(static_cast<std::size_t>(columns_ - VideoMemory::kColumns), ' ');
+  for (int row = 1; row <= rows_; ++row) {
+    moveTo(out, row, VideoMemory::kColumns + 1);
+    out += blanks;
+    // With auto-wrap off the cursor stays on the last column.
+    cursorRow_ = cursorColumn_ = -1;
+  }
+}
+
+std::string Renderer::notice() const {
+  const std::string lines[] = {
+      "Bellwort needs a terminal of at least 80 x 25 cells.",
+      "This one has " + std::to_string(columns_) + " x " + std::to_string(rows_) + ".",
+      "Please make the window larger.",
+  };
+  std::string out = std::string(kBeginFrame) + kHideCursor + kResetColours + kClearScreen;
+  for (int row = 1; row <= rows_ && row <= 3; ++row) {
+    const std::string& line = lines[row - 1];
+    out += kCsi + std::to_string(row) + ";1H";
+    out += line.substr(0, static_cast<std::size_t>(columns_));
+  }
+  return out + kEndFrame;
+}
+
+std::string Renderer::render(const VideoMemory& memory) {
+  if (!fits()) {
+    if (noticeShown_) return {};
+    noticeShown_ = true;
+    cursorRow_ = cursorColumn_ = -1;
+    foreground_ = background_ = -1;
+    cursorShown_ = false;
+    resetCells(CellState::Unknown);
+    clearPending_ = true;
+    return notice();
+  }
+  return frame(memory);
+}
+
+int Renderer::RowsInUse(const VideoMemory& memory) {
+  // The shell's prompt comes where the cursor is: it must be on the terminal too.
+  const int used = memory.cursorRow();
+  for (int row = memory.rows(); row > used; --row) {
+    for (int column = 1; column <= VideoMemory::kColumns; ++column) {
+      const std::uint8_t character = memory.at(row, column).character;
+      if (character != ' ' && character != 0) return row;
+    }
+  }
+  return used;
+}
+
+bool Renderer::fitsEnd(const VideoMemory& memory) const {
+  return fits() || (columns_ >= kMinimumColumns && RowsInUse(memory) <= rows_);
+}
+
+std::string Renderer::renderEnd(const VideoMemory& memory) {
+  if (fits()) return render(memory);
+  if (!fitsEnd(memory)) return {};
+  return frame(memory);
+}
+
+std::string Renderer::ScreenText(const VideoMemory& memory) {
+  std::string text;
+  std::string blankLines;  // kept back until a row with text follows them
+  for (int row = 1; row <= memory.rows(); ++row) {
+    std::string line;
+    std::size_t kept = 0;  // bytes up to the last cell that is not a blank
+    for (int column = 1; column <= VideoMemory::kColumns; ++column) {
+      const std::uint8_t character = memory.at(row, column).character;
+      line += Cp437GlyphUtf8(character == 0 ? ' ' : character);
+      if (character != ' ' && character != 0) kept = line.size();
+    }
+    if (kept == 0) {
+      blankLines += '\n';
+      continue;
+    }
+    line.resize(kept);
+    text += blankLines + line + '\n';
+    blankLines.clear();
+  }
+  return text;
+}
+
+std::string Renderer::frame(const VideoMemory& memory) {
+  std::string body;
+  bool drawing = false;
+  if (clearPending_) {
+    body += kResetColours;
+    body += kClearScreen;
+    foreground_ = background_ = -1;
+    clearPending_ = false;
+    noticeShown_ = false;
+    blankBesidePending_ = true;
+  }
+  if (blankBesidePending_) {
+    if (columns_ > VideoMemory::kColumns) {
+      if (cursorShown_) body += kHideCursor;
+      cursorShown_ = false;
+      drawing = true;
+    }
+    blankBesideScreen(body);
+    blankBesidePending_ = false;
+  }
+  // Rows the memory does not have (the terminal grew taller than the program knows yet).
+  constexpr Cell kBeyondMemory{' ', 0};
+  for (int row = 1; row <= rows_; ++row) {
+    for (int column = 1; column <= VideoMemory::kColumns; ++column) {
+      const std::size_t offset = VideoMemory::offsetOf(row, column);
+      const Cell cell = row <= memory.rows() ? memory.cell(offset) : kBeyondMemory;
+      const CellState state = state_[offset];
+      const bool send = state == CellState::Unknown ||
+                        (state == CellState::Shown && shown_[offset] != cell) ||
+                        (state == CellState::LeftAlone && memory.written(offset));
+      if (!send) continue;
+      if (!drawing) {
+        // A cursor that jumped about while the cells are written would flicker.
+        if (cursorShown_) body += kHideCursor;
+        cursorShown_ = false;
+        drawing = true;
+      }
+      moveTo(body, row, column);
+      setColours(body, cell.attribute);
+      body += Cp437GlyphUtf8(cell.character);
+      shown_[offset] = cell;
+      state_[offset] = CellState::Shown;
+      // With auto-wrap off the cursor stays on the last column, so its place is only known
+      // for the columns before it.
+      if (column < VideoMemory::kColumns) {
+        ++cursorColumn_;
+      } else {
+        cursorRow_ = cursorColumn_ = -1;
+      }
+    }
+  }
+
+  std::string cursor;
+  if (memory.cursorVisible()) {
+    const int row = std::min(memory.cursorRow(), rows_);
+    const int column = memory.cursorColumn();
+    moveTo(cursor, row, column);
+    if (!cursorShown_) {
+      cursor += kShowCursor;
+      cursorShown_ = true;
+    }
+  } else if (cursorShown_) {
+    cursor += kHideCursor;
+    cursorShown_ = false;
+  }
+  if (body.empty() && cursor.empty()) return {};
+  return kBeginFrame + body + cursor + kEndFrame;
+}
+
+std::string Renderer::release(int cursorRow, int cursorColumn) {
+  std::string out;
+  if (noticeShown_) {
+    out += kResetColours;
+    out += kClearScreen;
+    cursorRow_ = cursorColumn_ = -1;
+    cursorRow = cursorColumn = 1;
+  }
+  moveTo(out, std::clamp(cursorRow, 1, rows_), std::clamp(cursorColumn, 1, columns_));
+  out += terminal_mode::kGiveBack.data();
+  cursorShown_ = true;
+  foreground_ = background_ = -1;
+  return out;
+}
+
+std::string Renderer::reacquire() {
+  if (!clearPending_ && !noticeShown_) resetCells(CellState::LeftAlone);
+  cursorRow_ = cursorColumn_ = -1;
+  foreground_ = background_ = -1;
+  cursorShown_ = false;
+  // A child may have left the alternate screen on, whose cells go when it is left, or bold,
+  // underline, reverse or blink, which the program's colours alone would never switch off,
+  // or insert mode, a scrolling region or origin mode, under which the cells would not land
+  // where the program puts them, or mouse reporting or the keypad's application mode, whose
+  // reports and keys would not arrive as the keys the program knows.
+  std::string out = "\x1b[?1049l\x1b>" + std::string(terminal_mode::kTake.data()) +
+                    "\x1b[4l\x1b[?6l\x1b[r\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
+  // The program never writes past its 80 columns, so what a child left there on a wider
+  // terminal would stand beside every later screen.
+  blankBesideScreen(out);
+  return out;
+}
+
+}  // namespace bellwort

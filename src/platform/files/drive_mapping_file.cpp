@@ -1,0 +1,152 @@
+#include "platform/files/drive_mapping_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+#include "platform/files/file_calls.h"
+#include "platform/files/file_replace.h"
+#include "platform/files/posix_io.h"
+
+namespace bellwort {
+
+namespace {
+
+constexpr const char* kHeader =
+    "# Bellwort drive mappings: one \"X: /host/dir\" a line; BELLWORT_DRIVE_X overrides a line.\n";
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+char UpperLetter(char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  return c >= 'A' && c <= 'Z' ? c : 0;
+}
+
+}  // namespace
+
+std::string MappedDirectory(std::string_view written, const std::string& fileName) {
+  std::string directory(written);
+  if (directory == "~" || directory.rfind("~/", 0) == 0) {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') directory = home + directory.substr(1);
+  }
+  if (!directory.empty() && directory[0] != '/') {
+    const std::filesystem::path base = std::filesystem::path(fileName).parent_path();
+    if (!base.empty()) directory = (base / directory).lexically_normal().string();
+  }
+  return directory;
+}
+
+namespace {
+
+// The letter of a mapping line ("C:" followed by a blank or the directory), if it is one.
+std::optional<char> MappingLetter(std::string_view line) {
+  if (line.size() < 3 || line[1] != ':') return std::nullopt;
+  const char letter = UpperLetter(line[0]);
+  if (letter == 0) return std::nullopt;
+  return letter;
+}
+
+std::string ReadAll(const std::string& path, bool& missing) {
+  missing = false;
+  const UniqueFd fd = OpenDataFile(FileCalls(), path, O_RDONLY);
+  if (!fd) {
+    if (errno == ENOENT) {
+      missing = true;
+      return {};
+    }
+    throw DriveMappingError(path + ": cannot read: " + std::strerror(errno));
+  }
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const Transfer got = ReadFully(fd.get(), buffer, sizeof buffer);
+    if (got.error != 0)
+      throw DriveMappingError(path + ": cannot read: " + std::strerror(got.error));
+    text.append(buffer, got.done);
+    if (got.done < sizeof buffer) return text;
+  }
+}
+
+}  // namespace
+
+std::vector<DriveMappingLine> ParseDriveMappings(std::string_view text,
+                                                 const std::string& fileName) {
+  // A DOS editor ends the file with Ctrl-Z.
+  if (const auto end = text.find('\x1a'); end != std::string_view::npos) text = text.substr(0, end);
+  std::vector<DriveMappingLine> mappings;
+  int number = 0;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    const std::string_view raw = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    ++number;
+    const std::string_view line = Trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    const std::optional<char> letter = MappingLetter(line);
+    const std::string_view directory = letter ? Trim(line.substr(2)) : std::string_view();
+    const std::string where = fileName + " line " + std::to_string(number) + ": ";
+    if (!letter || directory.empty()) {
+      throw DriveMappingError(where + "\"" + std::string(line) +
+                              "\" is not a drive mapping; write a drive letter, a colon and "
+                              "the directory, as \"C: /srv/pcboard\" (# starts a comment)");
+    }
+    for (const DriveMappingLine& earlier : mappings) {
+      if (earlier.letter == *letter) {
+        throw DriveMappingError(where + "drive " + std::string(1, *letter) +
+                                ": is mapped already on line " +
+                                std::to_string(earlier.lineNumber) + "; keep one of the two");
+      }
+    }
+    mappings.push_back({*letter, MappedDirectory(directory, fileName), number});
+  }
+  return mappings;
+}
+
+std::vector<DriveMappingLine> ReadDriveMappingFile(const std::string& path) {
+  bool missing = false;
+  const std::string text = ReadAll(path, missing);
+  return missing ? std::vector<DriveMappingLine>{} : ParseDriveMappings(text, path);
+}
+
+void WriteDriveMapping(const std::string& path, char letter, const std::string& directory) {
+  letter = UpperLetter(letter);
+  bool missing = false;
+  const std::string old = ReadAll(path, missing);
+  std::string text = missing ? kHeader : std::string();
+  bool replaced = false;
+  std::string_view rest = old;
+  while (!rest.empty()) {
+    const auto end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    const std::string_view trimmed = Trim(line);
+    if (!trimmed.empty() && trimmed[0] != '#' && MappingLetter(trimmed) == letter) {
+      if (replaced) continue;
+      text += std::string(1, letter) + ": " + directory + "\n";
+      replaced = true;
+    } else {
+      text += std::string(line) + "\n";
+    }
+  }
+  if (!replaced) text += std::string(1, letter) + ": " + directory + "\n";
+
+  const ReplaceOutcome outcome = ReplaceFile(FileCalls(), path, ContentOf(text));
+  if (!outcome.ok()) {
+    throw DriveMappingError("cannot write " + path + ": " + std::strerror(outcome.error));
+  }
+}
+
+}  // namespace bellwort

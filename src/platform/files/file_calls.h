@@ -1,0 +1,34 @@
+// The system calls through which the file layer opens, replaces and syncs files, gathered in
+// one table that the path mapping carries. The programs use the system's own; a test puts in
+// one that fails the way a real system can where a test cannot make it fail (an open refused
+// to root, a rename refused by a file server).
+#pragma once
+
+#include <fcntl.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/files/unique_fd.h"
+
+namespace bellwort {
+
+struct FileCalls {
+  std::function<int(const char* path, int flags, mode_t mode)> open = SystemOpen;
+  std::function<int(const char* from, const char* to)> rename = SystemRename;
+  std::function<int(int fd)> fsync = SystemFsync;
+
+  static int SystemOpen(const char* path, int flags, mode_t mode);
+  static int SystemRename(const char* from, const char* to);
+  static int SystemFsync(int fd);
+};
+
+// Opens a data file without ever waiting in open(2): a FIFO, a socket or a device that would
+// block is never waited for. Only a regular file or a character device is taken; anything
+// else (a directory, a FIFO, a socket, a block device) fails with EISDIR or EACCES, the access
+// denied of DOS. The descriptor comes back in blocking mode. On failure errno tells why.
+UniqueFd OpenDataFile(const FileCalls& calls, const std::string& nativePath, int flags,
+                      mode_t mode = 0666);
+
+}  // namespace bellwort

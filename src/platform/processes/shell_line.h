@@ -1,0 +1,29 @@
+// A DOS command line made into a line for /bin/sh, the default command processor: the first
+// word found on PATH without regard to case, as DOS finds its programs; every word the sysop
+// typed that the shell would read as more than a parameter (a ";" ending the command, a ">"
+// redirecting it, a "$(" running another) quoted, so that what was typed only ever reaches
+// the program being started; and backslashes kept as the path separators they are in DOS.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/codecs/command_line.h"
+
+namespace bellwort {
+
+// The whole line for /bin/sh -c.
+std::string DefaultShellLine(const CommandLine& line);
+
+// Typed text with each blank-separated word that holds anything but letters, digits and
+// / . _ - + : = , @ % put in single quotes; the blanks between words are kept as typed.
+std::string QuoteTypedWords(std::string_view typed);
+
+// Backslashes outside single quotes doubled, so that the shell hands them on as they are.
+std::string KeepBackslashes(std::string_view line);
+
+// The program of PATH whose name equals word ignoring case, when no program has the exact
+// name (the shell finds that one itself); else "".
+std::string FindOnPathIgnoringCase(const std::string& word);
+
+}  // namespace bellwort

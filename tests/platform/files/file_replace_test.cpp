@@ -1,0 +1,423 @@
+// The one replace of a file: what it leaves behind when it works, when it fails at each step,
+// against a link planted beside the target, and while two programs replace one file at once.
+#include "platform/files/file_replace.h"
+
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testkit/fake_platform.h"
+#include "testkit/file_size_limit.h"
+
+namespace bellwort {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakePlatform;
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void Spill(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct stat StatOf(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+bool CreatesExclusively(int flags) {
+  return (flags & O_CREAT) != 0 && (flags & O_EXCL) != 0;
+}
+
+bool IsFolder(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+class FileReplace : public ::testing::Test {
+ protected:
+  fs::path folder() const { return fake.root() / "set"; }
+  fs::path target() const { return folder() / "S.CFG"; }
+  void SetUp() override {
+    fs::create_directory(folder());
+    Spill(target(), "old\r\n");
+    ::chmod(target().c_str(), 0640);
+  }
+  ReplaceOutcome replace(const std::string& bytes) {
+    return ReplaceFile(calls, target().string(), ContentOf(bytes));
+  }
+
+  FakePlatform fake;
+  FileCalls calls;
+};
+
+TEST_F(FileReplace, WritesTheNewBytesAndKeepsTheMode) {
+  const ino_t before = StatOf(target()).st_ino;
+  const ReplaceOutcome outcome = replace("new\r\nlines\r\n");
+  ASSERT_TRUE(outcome.ok()) << outcome.error;
+  EXPECT_EQ(Slurp(target()), "new\r\nlines\r\n");
+  EXPECT_EQ(StatOf(target()).st_mode & 07777, 0640u);
+  EXPECT_NE(StatOf(target()).st_ino, before);  // a new file took the old one's place
+  EXPECT_EQ(NamesIn(folder()), std::vector<std::string>{"S.CFG"});
+}
+
+// Each step that can fail: the old file stays whole, no new file is left beside it, and the
+// failure is told with the errno of the step.
+TEST_F(FileReplace, EveryFailureLeavesTheOldFileAndNothingBeside) {
+  struct Case {
+    const char* name;
+    std::function<void(FileCalls&)> inject;
+    int error;
+    Refusal refusal;
+  } cases[] = {
+      {"the new file cannot be made",
+       [](FileCalls& c) {
+         c.open = [](const char* path, int flags, mode_t mode) {
+           if (CreatesExclusively(flags)) {
+             errno = ENOSPC;
+             return -1;
+           }
+           return FileCalls::SystemOpen(path, flags, mode);
+         };
+       },
+       ENOSPC, Refusal::kFolder},
+      {"the new file cannot be synced",
+       [](FileCalls& c) {
+         c.fsync = [](int fd) {
+           if (IsFolder(fd)) return FileCalls::SystemFsync(fd);
+           errno = EIO;
+           return -1;
+         };
+       },
+       EIO, Refusal::kWrite},
+      {"the rename is refused",
+       [](FileCalls& c) {
+         c.rename = [](const char*, const char*) {
+           errno = EXDEV;
+           return -1;
+         };
+       },
+       EXDEV, Refusal::kRename},
+      {"the folder cannot be opened",
+       [](FileCalls& c) {
+         c.open = [](const char* path, int flags, mode_t mode) {
+           if ((flags & O_DIRECTORY) != 0) {
+             errno = EACCES;
+             return -1;
+           }
+           return FileCalls::SystemOpen(path, flags, mode);
+         };
+       },
+       EACCES, Refusal::kFolderClosed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    calls = FileCalls();
+    c.inject(calls);
+    const ReplaceOutcome outcome = replace("new\r\n");
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error, c.error);
+    EXPECT_EQ(outcome.refusal, c.refusal);
+    EXPECT_EQ(outcome.left, LeftBehind::kOld);
+    EXPECT_EQ(Slurp(target()), "old\r\n");
+    EXPECT_EQ(NamesIn(folder()), std::vector<std::string>{"S.CFG"});
+  }
+}
+
+TEST_F(FileReplace, AWriteThatFailsOnAFullDiskLeavesTheOldFile) {
+  ReplaceOutcome outcome;
+  {
+    testing::FileSizeLimit diskFull;
+    outcome = replace("far more than eight bytes\r\n");
+  }
+  EXPECT_EQ(outcome.error, EFBIG);
+  EXPECT_EQ(outcome.left, LeftBehind::kOld);
+  EXPECT_EQ(Slurp(target()), "old\r\n");
+  EXPECT_EQ(NamesIn(folder()), std::vector<std::string>{"S.CFG"});
+}
+
+TEST_F(FileReplace, TheFolderIsSyncedAfterTheRename) {
+  std::vector<std::string> steps;
+  calls.rename = [&](const char* from, const char* to) {
+    steps.push_back("rename");
+    return FileCalls::SystemRename(from, to);
+  };
+  calls.fsync = [&](int fd) {
+    steps.push_back(IsFolder(fd) ? "sync folder" : "sync file");
+    return FileCalls::SystemFsync(fd);
+  };
+  ASSERT_TRUE(replace("new\r\n").ok());
+  EXPECT_EQ(steps, (std::vector<std::string>{"sync file", "rename", "sync folder"}));
+}
+
+// A user who may write the folder plants a link to another file where the save would put
+// its new file; when root saves, that other file must stay as it was.
+TEST_F(FileReplace, ALinkPlantedBesideTheTargetIsNeverFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root's save can be turned against another file";
+  const fs::path victim = fake.root() / "victim";
+  struct Case {
+    const char* name;
+    std::function<void(FileCalls&)> plant;
+  } cases[] = {
+      {"at the name of an earlier save's new file",
+       [&](FileCalls&) { fs::create_symlink(victim, fs::path(target().string() + ".bw-new")); }},
+      {"at the very name the save picks, just before it opens it",
+       [&](FileCalls& c) {
+         c.open = [&, planted = false](const char* path, int flags, mode_t mode) mutable {
+           if (!planted && fs::path(path).parent_path() == folder() && path != target()) {
+             fs::create_symlink(victim, path);
+             planted = true;
+           }
+           return FileCalls::SystemOpen(path, flags, mode);
+         };
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder());
+    fs::create_directory(folder());
+    Spill(target(), "old\r\n");
+    Spill(victim, "precious\n");
+    ASSERT_EQ(::chown(victim.c_str(), 4321, 4321), 0);
+    ASSERT_EQ(::chmod(victim.c_str(), 0604), 0);
+    calls = FileCalls();
+    c.plant(calls);
+    const ReplaceOutcome outcome = replace("settings\r\n");
+    EXPECT_TRUE(outcome.ok()) << outcome.error;
+    EXPECT_EQ(Slurp(victim), "precious\n");
+    const struct stat info = StatOf(victim);
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_mode & 07777, 0604u);
+    EXPECT_TRUE(S_ISREG(StatOf(target()).st_mode));
+    EXPECT_EQ(Slurp(target()), "settings\r\n");
+  }
+}
+
+// A link at the target's own name is followed only when it is ours, root's or the folder
+// owner's: another user's link would have root's save replace whatever file it names.
+TEST_F(FileReplace, AnotherUsersLinkAtTheNameIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+  const fs::path victim = fake.root() / "victim";
+  const fs::path link = folder() / "LINKED.CFG";
+  struct Case {
+    const char* name;
+    uid_t linkOwner;
+    uid_t folderOwner;
+    bool followed;
+  } cases[] = {
+      {"another user's link in root's folder", 4321, 0, false},
+      {"root's own link", 0, 4321, true},
+      {"the folder owner's link", 4321, 4321, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Spill(victim, "precious\n");
+    fs::remove(link);
+    fs::create_symlink(victim, link);
+    ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+    ASSERT_EQ(::chown(folder().c_str(), c.folderOwner, c.folderOwner), 0);
+    const ReplaceOutcome outcome = ReplaceFile(calls, link.string(), ContentOf("settings\r\n"));
+    EXPECT_EQ(outcome.ok(), c.followed);
+    EXPECT_EQ(Slurp(victim), c.followed ? "settings\r\n" : "precious\n");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(outcome.refusal, c.followed ? Refusal::kNone : Refusal::kForeignLink);
+  }
+}
+
+TEST_F(FileReplace, OwnerKeptWhenRootSaves) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to its owner";
+  ASSERT_EQ(::chown(target().c_str(), 2345, 3456), 0);
+  ASSERT_TRUE(replace("new\r\n").ok());
+  EXPECT_EQ(StatOf(target()).st_uid, 2345u);
+  EXPECT_EQ(StatOf(target()).st_gid, 3456u);
+  EXPECT_EQ(StatOf(target()).st_mode & 07777, 0640u);
+}
+
+TEST_F(FileReplace, AFileWithTwoNamesIsWrittenInPlaceSoBothNamesSeeIt) {
+  const fs::path other = fake.root() / "OTHER.CFG";
+  fs::create_hard_link(target(), other);
+  ASSERT_TRUE(replace("new\r\n").ok());
+  EXPECT_EQ(Slurp(target()), "new\r\n");
+  EXPECT_EQ(Slurp(other), "new\r\n");
+  EXPECT_EQ(StatOf(target()).st_ino, StatOf(other).st_ino);
+  EXPECT_EQ(NamesIn(folder()), std::vector<std::string>{"S.CFG"});
+
+  // A file we may not write is not replaced under its name either: the other names keep it.
+  calls.open = [](const char* path, int flags, mode_t mode) {
+    if ((flags & O_ACCMODE) != O_RDONLY) {
+      errno = EACCES;
+      return -1;
+    }
+    return FileCalls::SystemOpen(path, flags, mode);
+  };
+  const ReplaceOutcome refused = replace("newer\r\n");
+  EXPECT_EQ(refused.error, EACCES);
+  EXPECT_EQ(refused.refusal, Refusal::kFile);
+  EXPECT_EQ(Slurp(other), "new\r\n");
+  EXPECT_EQ(StatOf(target()).st_ino, StatOf(other).st_ino);
+}
+
+// A second name of a file not the folder owner's may be a system file linked in (where hard
+// links are not protected): root's save replaces the name and leaves that file alone.
+TEST_F(FileReplace, AnotherUsersFileWithASecondNameIsNotWrittenThrough) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can hand the folder to another user";
+  const fs::path system = fake.root() / "SYSTEM.FILE";
+  fs::remove(target());
+  Spill(system, "precious\n");
+  fs::create_hard_link(system, target());
+  ASSERT_EQ(::chown(folder().c_str(), 4321, 4321), 0);
+  ASSERT_TRUE(replace("settings\r\n").ok());
+  EXPECT_EQ(Slurp(system), "precious\n");
+  EXPECT_EQ(Slurp(target()), "settings\r\n");
+}
+
+// A folder where no new file may be made (read-only, or another user's): the file itself is
+// written in place; what fails before its old bytes go keeps them.
+TEST_F(FileReplace, AFolderThatTakesNoNewFileGetsTheFileWrittenInPlace) {
+  const auto refuseNewFiles = [](FileCalls& c, bool fileRefusesToo) {
+    c.open = [fileRefusesToo](const char* path, int flags, mode_t mode) {
+      const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+      if (CreatesExclusively(flags) || (fileRefusesToo && writing)) {
+        errno = EACCES;
+        return -1;
+      }
+      return FileCalls::SystemOpen(path, flags, mode);
+    };
+  };
+  const ino_t inode = StatOf(target()).st_ino;
+
+  refuseNewFiles(calls, false);
+  ASSERT_TRUE(replace("new and longer\r\n").ok());
+  EXPECT_EQ(Slurp(target()), "new and longer\r\n");
+  EXPECT_EQ(StatOf(target()).st_ino, inode);
+
+  ReplaceOutcome tooBig;
+  {
+    testing::FileSizeLimit limit(16);
+    tooBig = replace("more bytes than the limit lets through\r\n");
+  }
+  EXPECT_EQ(tooBig.error, EFBIG);
+  EXPECT_EQ(tooBig.left, LeftBehind::kOld);
+  EXPECT_EQ(Slurp(target()), "new and longer\r\n");
+
+  refuseNewFiles(calls, true);
+  const ReplaceOutcome refused = replace("x\r\n");
+  EXPECT_EQ(refused.error, EACCES);
+  EXPECT_EQ(refused.refusal, Refusal::kFolderAndFile);
+  EXPECT_EQ(refused.folder, fs::canonical(folder()).string());
+  EXPECT_EQ(Slurp(target()), "new and longer\r\n");
+  EXPECT_EQ(NamesIn(folder()), std::vector<std::string>{"S.CFG"});
+}
+
+TEST_F(FileReplace, WhatIsNoPlainFileIsNotReplaced) {
+  fs::create_directory(folder() / "DIR.CFG");
+  const ReplaceOutcome folderInTheWay =
+      ReplaceFile(calls, (folder() / "DIR.CFG").string(), ContentOf("x"));
+  EXPECT_EQ(folderInTheWay.refusal, Refusal::kNotAFile);
+  EXPECT_TRUE(fs::is_directory(folder() / "DIR.CFG"));
+  ::chmod(target().c_str(), 0444);
+  EXPECT_EQ(replace("x").refusal, Refusal::kReadOnly);
+  EXPECT_EQ(Slurp(target()), "old\r\n");
+}
+
+// Two programs save one file over and over while a third reads it: every read finds one of
+// the two versions whole, every save says it worked, and the mode stays.
+TEST_F(FileReplace, TwoSavesAtOnceEachLeaveAWholeVersion) {
+  const std::string first = std::string(3000, 'a') + "\r\n";
+  const std::string second = std::string(1000, 'b') + "\r\n" + std::string(900, 'c') + "\r\n";
+  Spill(target(), first);
+  constexpr int kSaves = 200;
+  std::vector<pid_t> savers;
+  for (const std::string* version : {&first, &second}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int failures = 0;
+      for (int i = 0; i < kSaves; ++i) failures += replace(*version).ok() ? 0 : 1;
+      ::_exit(failures == 0 ? 0 : 1);
+    }
+    savers.push_back(child);
+  }
+  int torn = 0;
+  int reads = 0;
+  for (;;) {
+    int status = 0;
+    bool running = false;
+    for (pid_t& saver : savers) {
+      if (saver > 0 && ::waitpid(saver, &status, WNOHANG) == 0) running = true;
+    }
+    const std::string seen = Slurp(target());
+    ++reads;
+    if (seen != first && seen != second) ++torn;
+    if (!running) break;
+  }
+  // Collected for their status now that every one has ended.
+  for (pid_t saver : savers) {
+    int status = 0;
+    if (::waitpid(saver, &status, 0) == saver) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+  }
+  EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+  EXPECT_EQ(StatOf(target()).st_mode & 07777, 0640u);
+  EXPECT_EQ(NamesIn(folder()), std::vector<std::string>{"S.CFG"});
+}
+
+TEST_F(FileReplace, ASaveWaitsForTheOneBeforeItInTheFolder) {
+  const UniqueFd held(::open(folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  ASSERT_EQ(::flock(held.get(), LOCK_EX), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(replace("new\r\n").ok() ? 0 : 1);
+  ::usleep(300000);
+  EXPECT_EQ(Slurp(target()), "old\r\n");
+  ::flock(held.get(), LOCK_UN);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Slurp(target()), "new\r\n");
+}
+
+TEST(CopyFile, CopiesByteForByteAndNeverOntoItself) {
+  FakePlatform fake;
+  const FileCalls calls;
+  std::string bytes;
+  for (int i = 0; i < 70000; ++i) bytes += static_cast<char>(i * 7);
+  Spill(fake.root() / "FROM", bytes);
+  Spill(fake.root() / "TO", "older copy");
+  EXPECT_EQ(CopyFile(calls, (fake.root() / "FROM").string(), (fake.root() / "TO").string()), 0);
+  EXPECT_EQ(Slurp(fake.root() / "TO"), bytes);
+  EXPECT_EQ(CopyFile(calls, (fake.root() / "FROM").string(), (fake.root() / "FROM").string()),
+            EINVAL);
+  EXPECT_EQ(Slurp(fake.root() / "FROM"), bytes);
+  EXPECT_EQ(CopyFile(calls, (fake.root() / "NONE").string(), (fake.root() / "TO").string()),
+            ENOENT);
+}
+
+}  // namespace
+}  // namespace bellwort

@@ -1,0 +1,211 @@
+// The real Linux command processor, exercised on this machine.
+#include "platform/processes/linux_command_processor.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/processes/commands.h"
+#include "platform/processes/shell_line.h"
+#include "platform/services/runtime_failure.h"
+#include "testkit/fake_platform.h"
+
+namespace bellwort {
+namespace {
+
+using testing::FakePlatform;
+
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+void WriteScript(const std::filesystem::path& path, const std::string& body) {
+  std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+  ::chmod(path.c_str(), 0755);
+}
+
+TEST(CommandProcessor, RunsLinesThroughTheShellWithTheTerminalHandedOver) {
+  FakePlatform fake;
+  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+  commands->run("echo hello > out.txt");
+  EXPECT_EQ(Slurp(fake.root() / "out.txt"), "hello\n");
+  EXPECT_EQ(fake.display.suspends, 1);
+  EXPECT_EQ(fake.display.resumes, 1);
+  commands->run("no-such-command-here 2>/dev/null");  // goes on as if it had run
+  EXPECT_EQ(fake.display.resumes, 2);
+}
+
+TEST(CommandProcessor, BuiltInsRunInProcess) {
+  FakePlatform fake;
+  std::filesystem::create_directories(fake.root() / "PCB" / "Main");
+  fake.writeFile("a.txt", "bytes\x1a\r\n");
+  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+  commands->run("COPY C:\\A.TXT C:\\$$$$.$$$");
+  EXPECT_EQ(fake.readFile("$$$$.$$$"), "bytes\x1a\r\n");
+  // A file copied onto itself is left as it was, as DOS refuses that copy.
+  commands->run("COPY C:\\A.TXT a.txt");
+  EXPECT_EQ(fake.readFile("a.txt"), "bytes\x1a\r\n");
+  // A copy that fails on the way (a directory cannot be read) leaves no file behind.
+  commands->run("COPY C:\\PCB C:\\HALF.TXT");
+  EXPECT_FALSE(fake.fileExists("HALF.TXT"));
+  commands->run("CD C:\\PCB\\MAIN");
+  EXPECT_EQ(std::filesystem::current_path(), fake.root() / "PCB" / "Main");
+  commands->run("cd\\");
+  EXPECT_EQ(std::filesystem::current_path(), fake.root());
+  EXPECT_EQ(fake.display.suspends, 0);
+}
+
+TEST(CommandProcessor, FindsProgramsWithoutRegardToCase) {
+  FakePlatform fake;
+  std::filesystem::create_directory(fake.root() / "bin");
+  WriteScript(fake.root() / "bin" / "pcbpack", "echo \"$@\" > \"$BELLWORT_TEST_OUT/packed\"");
+  const std::string oldPath = std::getenv("PATH");
+  ::setenv("PATH", ((fake.root() / "bin").string() + ":" + oldPath).c_str(), 1);
+  ::setenv("BELLWORT_TEST_OUT", fake.root().c_str(), 1);
+  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+  commands->run("PCBPACK /area:1-5 /fast");
+  ::setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(fake.readFile("packed"), "/area:1-5 /fast\n");
+}
+
+TEST(CommandProcessor, EditorsRunFromBesideTheProgramWithDosNamesIntact) {
+  FakePlatform fake;
+  WriteScript(fake.root() / "keyloom", "printf '%s\\n' \"$@\" > keyloom.args");
+  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+  commands->run("KEYLOOM C:\\BELLWORT.DEF");
+  EXPECT_EQ(fake.readFile("keyloom.args"), "C:\\BELLWORT.DEF\n");
+}
+
+// A command processor of the sysop's own gets the line exactly as built, typed parts
+// unquoted: DOS's own command processor (or the sysop's) parses it.
+TEST(CommandProcessor, ComspecTakesTheLineAsOneString) {
+  struct Case {
+    CommandLine line;
+    const char* received;
+  } cases[] = {
+      {CommandLine("NODE 5 5"), "NODE 5 5|"},
+      {CommandLine("PCBPACK ").addTyped("/AREA:1;3-5").add(" ").addTyped("/KEEP"),
+       "PCBPACK /AREA:1;3-5 /KEEP|"},
+      {CommandLine("PCBSTATS /FILE:C:\\PCB\\GEN\\PCBSTATS.DAT /NODE:").addTyped("O'NEIL >X"),
+       "PCBSTATS /FILE:C:\\PCB\\GEN\\PCBSTATS.DAT /NODE:O'NEIL >X|"},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fake;
+    WriteScript(fake.root() / "comspec", "printf '%s|' \"$@\" > comspec.args");
+    ::setenv("BELLWORT_COMSPEC", ((fake.root() / "comspec").string() + " ").c_str(), 1);
+    auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+    ::unsetenv("BELLWORT_COMSPEC");
+    commands->run(c.line);
+    EXPECT_EQ(fake.readFile("comspec.args"), c.received) << c.line.text();
+  }
+}
+
+// The default written out is the default: the first word found on PATH without regard to
+// case, backslashes kept as path separators, typed parameters quoted.
+TEST(CommandProcessor, TheDefaultShellWrittenOutIsTheDefault) {
+  for (const char* setting :
+       {static_cast<const char*>(nullptr), "", "/bin/sh -c", " /bin/sh  -c "}) {
+    const std::string name = setting != nullptr ? std::string("\"") + setting + "\"" : "unset";
+    FakePlatform fake;
+    std::filesystem::create_directory(fake.root() / "bin");
+    WriteScript(fake.root() / "bin" / "pcbstats",
+                "printf '%s|' \"$@\" > \"$BELLWORT_TEST_OUT/args\"");
+    const std::string oldPath = std::getenv("PATH");
+    ::setenv("PATH", ((fake.root() / "bin").string() + ":" + oldPath).c_str(), 1);
+    ::setenv("BELLWORT_TEST_OUT", fake.root().c_str(), 1);
+    if (setting != nullptr) ::setenv("BELLWORT_COMSPEC", setting, 1);
+    auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+    ::unsetenv("BELLWORT_COMSPEC");
+    commands->run(CommandLine("PCBSTATS /FILE:C:\\PCB\\GEN\\PCBSTATS.DAT /NODE:")
+                      .addTyped("3;touch marked")
+                      .add(" ")
+                      .addTyped("/RESETNODE"));
+    ::setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(fake.readFile("args"),
+              "/FILE:C:\\PCB\\GEN\\PCBSTATS.DAT|/NODE:3;touch|marked|/RESETNODE|")
+        << name;
+    EXPECT_FALSE(fake.fileExists("marked")) << name;
+  }
+}
+
+TEST(CommandProcessor, DosPathsReachTheShellWithTheirBackslashes) {
+  EXPECT_EQ(KeepBackslashes("PCBSTATS C:\\PCB\\X 'a\\b' \"c\\d\""),
+            "PCBSTATS C:\\\\PCB\\\\X 'a\\b' \"c\\\\d\"");
+  FakePlatform fake;
+  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+  commands->run("printf '%s|' C:\\PCB\\GEN 'q\\r' \"s\\t\" > args.txt");
+  EXPECT_EQ(fake.readFile("args.txt"), "C:\\PCB\\GEN|q\\r|s\\t|");
+}
+
+TEST(CommandProcessor, AQuoteInsideTheOtherKindIsAnOrdinaryCharacter) {
+  EXPECT_EQ(KeepBackslashes("ECHO \"Sysop's\" C:\\LOG"), "ECHO \"Sysop's\" C:\\\\LOG");
+  EXPECT_EQ(KeepBackslashes("X 'a\"b' C:\\Y"), "X 'a\"b' C:\\\\Y");
+  FakePlatform fake;
+  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+  commands->run("printf '%s|' \"it's\" C:\\PCB 'O'\"'\"'NEIL' 'C:\\X' 'say \"hi' D:\\Z > args.txt");
+  EXPECT_EQ(fake.readFile("args.txt"), "it's|C:\\PCB|O'NEIL|C:\\X|say \"hi|D:\\Z|");
+}
+
+TEST(CommandProcessor, TheDosShellFallsBackToBinSh) {
+  const char* saved = std::getenv("SHELL");
+  const std::string old = saved != nullptr ? saved : "";
+  const std::pair<const char*, std::string> cases[] = {
+      {"/bin/bash", "/bin/bash"}, {"/nonexistent/shell", "/bin/sh"}, {"", "/bin/sh"}};
+  for (const auto& [setting, chosen] : cases) {
+    ::setenv("SHELL", setting, 1);
+    EXPECT_EQ(InteractiveShell(), chosen) << setting;
+  }
+  ::setenv("SHELL", old.c_str(), 1);
+}
+
+TEST(CommandProcessor, AProcessorThatCannotStartIsARunTimeFailure) {
+  FakePlatform fake;
+  ::setenv("BELLWORT_COMSPEC", "/nonexistent/comspec -c", 1);
+  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+  EXPECT_THROW(commands->run("PCBSM"), RuntimeFailure);
+  ::unsetenv("BELLWORT_COMSPEC");
+  EXPECT_EQ(fake.display.resumes, 1);
+}
+
+// An editor missing beside the program is named to the sysop, who can then put it there.
+TEST(CommandProcessor, AMissingEditorIsNamed) {
+  FakePlatform fake;
+  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+  for (const char* line : {"KEYLOOM C:\\BELLWORT.DEF", "SETWELL", "findlst"}) {
+    std::string editor = SplitCommandWords(line)[0];
+    for (char& c : editor) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    try {
+      commands->run(line);
+      ADD_FAILURE() << line << " ran";
+    } catch (const RuntimeFailure& failure) {
+      EXPECT_EQ(failure.notice(),
+                editor + " is missing: there is no " + (fake.root() / editor).string())
+          << line;
+    }
+  }
+  EXPECT_EQ(fake.display.suspends, 0);
+}
+
+// The sysop is told why a program of the sysop's own did not start.
+TEST(CommandProcessor, AComspecThatCannotStartIsNamed) {
+  FakePlatform fake;
+  ::setenv("BELLWORT_COMSPEC", "/nonexistent/comspec -c", 1);
+  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+  ::unsetenv("BELLWORT_COMSPEC");
+  try {
+    commands->run("PCBSM");
+    ADD_FAILURE() << "PCBSM ran";
+  } catch (const RuntimeFailure& failure) {
+    EXPECT_EQ(failure.notice(), "BELLWORT_COMSPEC program /nonexistent/comspec is not there");
+  }
+}
+
+}  // namespace
+}  // namespace bellwort

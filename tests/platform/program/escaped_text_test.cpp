@@ -1,0 +1,56 @@
+// Text on standard error never acts on the terminal: a bad setting is echoed escaped.
+#include "platform/codecs/escaped_text.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/devices/linux_devices.h"
+#include "platform/terminal/linux_terminal.h"
+
+namespace bellwort {
+namespace {
+
+TEST(EscapedText, EveryByteButPrintableAsciiIsWrittenAsHex) {
+  EXPECT_EQ(EscapedText("plain C:\\PCB 1-9 ~"), "plain C:\\PCB 1-9 ~");
+  EXPECT_EQ(EscapedText("\x1b]0;title\a\x1b[2J"), "\\x1b]0;title\\x07\\x1b[2J");
+  EXPECT_EQ(EscapedText(std::string("a\0b\x7f\x9b\xff", 6)), "a\\x00b\\x7f\\x9b\\xff");
+  EXPECT_EQ(EscapedText("one\ntwo"), "one\\x0atwo");
+  EXPECT_EQ(EscapedText("one\ntwo\r", true), "one\ntwo\\x0d");
+}
+
+class NoTerminal : public TerminalControl {
+ public:
+  void writeControl(std::string_view) override {}
+  int ttyDescriptor() const override { return -1; }
+};
+
+TEST(EscapedText, ABadSettingIsEchoedEscaped) {
+  const std::string hostile = "\x1b]0;owned\a\x1b[2J";
+  const std::string shown = "\\x1b]0;owned\\x07\\x1b[2J";
+  NoTerminal terminal;
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"BELLWORT_SOUND", [&] { MakeSpeaker(hostile, terminal); }},
+      {"BELLWORT_PRINTER", [&] { MakePrinter(hostile); }},
+      {"BELLWORT_ESC_MS", [&] { EscWaitMilliseconds(hostile.c_str()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.make();
+      ADD_FAILURE() << "taken";
+    } catch (const std::invalid_argument& refused) {
+      const std::string message = refused.what();
+      EXPECT_EQ(message.rfind(std::string(c.name) + "=" + shown + " is not ", 0), 0u) << message;
+      EXPECT_EQ(message.find('\x1b'), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bellwort
