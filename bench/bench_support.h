@@ -1,6 +1,6 @@
-// What the benchmarks share beside the absent devices of platform/absent_devices.h: a clock
-// that stands still, a printer that takes everything, and a scratch directory for the board
-// files they build.
+// What the benchmarks share beside the absent devices of platform/services/absent_devices.h: a
+// clock that stands still, a printer that takes everything, and a scratch directory for the
+// board files they build.
 #pragma once
 
 #include <stdlib.h>
@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/absent_devices.h"
-#include "platform/platform.h"
+#include "platform/services/absent_devices.h"
+#include "platform/services/platform.h"
 
 namespace bellwort::bench {
 

@@ -1,4 +1,4 @@
-// The run-time failure of the file layer; see platform/runtime_failure.h.
+// The run-time failure of the file layer; see platform/services/runtime_failure.h.
 #pragma once
 
-#include "platform/runtime_failure.h"
+#include "platform/services/runtime_failure.h"
