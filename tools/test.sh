@@ -12,6 +12,8 @@ tools/lint.sh
 tools/build.sh asan
 tools/build.sh release
 jobs=$(tools/jobs.sh)
+# The programs refuse a BELLWORT_ name they do not know, so the build's own leaves here.
+unset BELLWORT_JOBS
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
 (cd build/asan && ctest -L unit -j "$jobs" --output-on-failure)
 (cd build/release && ctest -j "$jobs" --output-on-failure)
