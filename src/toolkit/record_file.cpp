@@ -26,23 +26,15 @@ RecordFile::RecordFile(Platform& platform, std::string_view dosName, std::size_t
     throw RuntimeFailure(path.error, "cannot open " + std::string(dosName));
   }
   nativePath_ = path.native;
-  constexpr int kModes[] = {O_RDWR, O_WRONLY, O_RDONLY};
-  int lastErrno = 0;
-  for (int flags : kModes) {
-    const int create = flags == O_RDONLY ? 0 : O_CREAT;
-    fd_ = OpenDataFile(platform.paths().calls(), nativePath_, flags | create);
-    if (fd_) {
-      readable_ = flags != O_WRONLY;
-      return;
-    }
-    lastErrno = errno;
-    if (lastErrno != EACCES && lastErrno != EPERM && lastErrno != EROFS) break;
-  }
-  throw RuntimeFailure(DosPaths::errorFromErrno(lastErrno, nativePath_),
-                       "cannot open " + std::string(dosName));
+  fd_ = OpenDataFile(platform.paths().calls(), nativePath_, O_RDONLY);
+  if (fd_) return;
+  const int dosError = DosPaths::errorFromErrno(errno, nativePath_);
+  if (dosError == dos_error::kFileNotFound) return;
+  throw RuntimeFailure(dosError, "cannot open " + std::string(dosName));
 }
 
 std::int64_t RecordFile::length() const {
+  if (missing()) return 0;
   struct stat info {};
   if (::fstat(fd_.get(), &info) != 0) {
     throw RuntimeFailure(DosPaths::errorFromErrno(errno, nativePath_), "cannot measure file");
@@ -67,8 +59,7 @@ std::string RecordFile::readBlock(std::int64_t n, std::int64_t count) const {
 void RecordFile::readBlockInto(std::string& block, std::int64_t n, std::int64_t count) const {
   block.resize(count <= 0 ? 0 : static_cast<std::size_t>(count) * recordSize_);
   std::size_t total = 0;
-  if (n >= 1 && !block.empty()) {
-    if (!readable_) throw RuntimeFailure(dos_error::kAccessDenied, "file is write-only");
+  if (n >= 1 && !block.empty() && !missing()) {
     const off_t start = static_cast<off_t>(n - 1) * static_cast<off_t>(recordSize_);
     while (total < block.size()) {
       const ssize_t got = ::pread(fd_.get(), block.data() + total, block.size() - total,

@@ -1,7 +1,7 @@
 // Fixed-record files read by record number from 1. The record count is the length divided
-// by the record size, halves to even. Opening creates a missing file empty and asks for
-// read-write access, falling back to write-only and then read-only. Every failure throws
-// RuntimeFailure.
+// by the record size, halves to even. The files are the board's: they are opened for reading
+// only and never made, so a file that is missing (in a folder that is there) reads as an empty
+// one and leaves the folder as it was. Every other failure throws RuntimeFailure.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,8 @@ class RecordFile {
   RecordFile(Platform& platform, std::string_view dosName, std::size_t recordSize);
 
   std::size_t recordSize() const { return recordSize_; }
+  // No file stands at the name: every length and record is that of an empty file.
+  bool missing() const { return !fd_; }
   // Taken from the file's length now, so a growing file shows its new records.
   std::int64_t recordCount() const;
   std::int64_t length() const;
@@ -33,7 +35,6 @@ class RecordFile {
   UniqueFd fd_;
   std::size_t recordSize_;
   std::string nativePath_;
-  bool readable_ = false;
 };
 
 // Record count for a length: length / size, halves to even.

@@ -22,17 +22,13 @@ TEST(RecordFile, CountsHalvesToEven) {
   for (auto [length, count] : cases) EXPECT_EQ(RecordCountFor(length, 64), count) << length;
 }
 
-TEST(RecordFile, CreatesMissingFilesAndReadsZerosPastTheEnd) {
+TEST(RecordFile, ReadsZerosPastTheEnd) {
   FakePlatform fake;
-  {
-    RecordFile file(fake.platform(), "C:\\NEW.DAT", 53);
-    EXPECT_EQ(file.recordCount(), 0);
-  }
-  EXPECT_TRUE(fake.fileExists("NEW.DAT"));
   fake.writeFile("R.DAT",
                  "abcdefgh"
                  "ij");
   RecordFile file(fake.platform(), "c:\\r.dat", 4);
+  EXPECT_FALSE(file.missing());
   EXPECT_EQ(file.recordCount(), 2);  // 2.5 rounds to 2
   EXPECT_EQ(file.read(2), "efgh");
   EXPECT_EQ(file.read(3), std::string("ij\0\0", 4));
@@ -40,6 +36,27 @@ TEST(RecordFile, CreatesMissingFilesAndReadsZerosPastTheEnd) {
   EXPECT_EQ(file.readBlock(1, 2), "abcdefgh");
   EXPECT_EQ(file.readBlock(1, 0), "");
   EXPECT_EQ(file.readBlock(1, -1), "");
+}
+
+// The board's files are never made: a missing one reads as an empty file, and the folder
+// it would stand in holds afterwards just what it held before.
+TEST(RecordFile, AMissingFileReadsAsAnEmptyOneAndIsNotMade) {
+  FakePlatform fake;
+  fake.writeFile("PCB/OTHER.DAT", "x");
+  const auto entries = [&] {
+    return std::distance(std::filesystem::directory_iterator(fake.root() / "PCB"),
+                         std::filesystem::directory_iterator());
+  };
+  {
+    const RecordFile file(fake.platform(), "C:\\PCB\\NEW.DAT", 53);
+    EXPECT_TRUE(file.missing());
+    EXPECT_EQ(file.length(), 0);
+    EXPECT_EQ(file.recordCount(), 0);
+    EXPECT_EQ(file.read(1), std::string(53, '\0'));
+    EXPECT_EQ(file.readBlock(2, 3), std::string(3 * 53, '\0'));
+  }
+  EXPECT_FALSE(fake.fileExists("PCB/NEW.DAT"));
+  EXPECT_EQ(entries(), 1);
 }
 
 TEST(RecordFile, FailuresThrow) {
@@ -53,20 +70,20 @@ TEST(RecordFile, FailuresThrow) {
   }
 }
 
-// Read-write first, then write-only, then read-only: which access the file layer ends with
-// when the system refuses the others (as it does to anyone but root, so the refusals are put
-// in here), and what a file it may only write or only read then does.
-TEST(RecordFile, FallsBackFromReadWriteToWriteOnlyToReadOnly) {
+// Every open asks for reading alone, never to create: so a file the system lets this user
+// only read, or one on a read-only mount, reads as well as any; one it refuses to read is
+// the run-time failure of access denied.
+TEST(RecordFile, OpensForReadingOnly) {
   struct Case {
     const char* name;
-    std::vector<int> refused;  // access modes the system refuses
+    int refusal;  // errno for any open that asks for more than reading; 0 for none
+    bool readRefused;
     bool opens;
-    bool readable;
   } cases[] = {
-      {"read-write granted", {}, true, true},
-      {"only writing granted", {O_RDWR, O_RDONLY}, true, false},
-      {"only reading granted", {O_RDWR, O_WRONLY}, true, true},
-      {"nothing granted", {O_RDWR, O_WRONLY, O_RDONLY}, false, false},
+      {"everything granted", 0, false, true},
+      {"only reading granted", EACCES, false, true},
+      {"a read-only mount", EROFS, false, true},
+      {"reading refused", 0, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -74,10 +91,10 @@ TEST(RecordFile, FallsBackFromReadWriteToWriteOnlyToReadOnly) {
     fake.writeFile("R.DAT", "abcdefgh");
     std::vector<int> asked;
     fake.paths.calls().open = [&](const char* path, int flags, mode_t mode) {
-      const int access = flags & O_ACCMODE;
-      asked.push_back(access);
-      if (std::find(c.refused.begin(), c.refused.end(), access) != c.refused.end()) {
-        errno = EACCES;
+      asked.push_back(flags & (O_ACCMODE | O_CREAT | O_TRUNC | O_APPEND));
+      const bool more = (flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC)) != 0;
+      if ((more && c.refusal != 0) || c.readRefused) {
+        errno = more && c.refusal != 0 ? c.refusal : EACCES;
         return -1;
       }
       return FileCalls::SystemOpen(path, flags, mode);
@@ -89,21 +106,18 @@ TEST(RecordFile, FallsBackFromReadWriteToWriteOnlyToReadOnly) {
       } catch (const RuntimeFailure& failure) {
         EXPECT_EQ(failure.dosError(), 5);
       }
-      EXPECT_EQ(asked, (std::vector<int>{O_RDWR, O_WRONLY, O_RDONLY}));
-      continue;
-    }
-    RecordFile file(fake.platform(), "C:\\R.DAT", 4);
-    EXPECT_EQ(file.recordCount(), 2);
-    if (c.readable) {
-      EXPECT_EQ(file.read(2), "efgh");
     } else {
-      EXPECT_THROW(file.read(1), RuntimeFailure);
+      const RecordFile file(fake.platform(), "C:\\R.DAT", 4);
+      EXPECT_EQ(file.recordCount(), 2);
+      EXPECT_EQ(file.read(2), "efgh");
     }
+    EXPECT_EQ(asked, (std::vector<int>{O_RDONLY}));
+    EXPECT_EQ(fake.readFile("R.DAT"), "abcdefgh");
   }
 }
 
-// Any refusal but a lack of permission is the answer: no weaker access is tried.
-TEST(RecordFile, OnlyALackOfPermissionTriesAWeakerAccess) {
+// A refusal is the answer at once, in its own DOS error.
+TEST(RecordFile, ARefusalIsTheAnswerAtOnce) {
   FakePlatform fake;
   int opens = 0;
   fake.paths.calls().open = [&](const char*, int, mode_t) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "toolkit/dos_file.h"
@@ -30,7 +31,11 @@ int NodeStatusFile::open() {
 }
 
 std::int64_t NodeStatusFile::size(int& error) {
-  followReplacement();
+  if (!followReplacement()) {
+    // Moved away or deleted: nothing stands at the name, which reads as an empty file.
+    error = 0;
+    return 0;
+  }
   std::int64_t length = 0;
   FileSize(handle_, length, error);
   return error == 0 ? length : 0;
@@ -78,17 +83,21 @@ bool NodeStatusFile::reachable() {
   }
 }
 
-void NodeStatusFile::followReplacement() {
+bool NodeStatusFile::followReplacement() {
   const ResolvedPath path = platform_.paths().resolve(dosName_);
   struct stat named {};
   struct stat held {};
-  if (path.error != 0 || ::stat(path.native.c_str(), &named) != 0) return;
-  if (::fstat(handle_, &held) != 0) return;
-  if (named.st_dev == held.st_dev && named.st_ino == held.st_ino) return;
+  if (path.error != 0) return true;
+  if (::stat(path.native.c_str(), &named) != 0) {
+    return DosPaths::errorFromErrno(errno, path.native) != dos_error::kFileNotFound;
+  }
+  if (::fstat(handle_, &held) != 0) return true;
+  if (named.st_dev == held.st_dev && named.st_ino == held.st_ino) return true;
   NodeStatusFile replacement(platform_, dosName_);
-  if (replacement.open() != 0) return;
+  if (replacement.open() != 0) return true;
   std::swap(handle_, replacement.handle_);
   replaced_ = true;
+  return true;
 }
 
 }  // namespace bellwort

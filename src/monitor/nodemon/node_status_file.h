@@ -22,7 +22,8 @@ class NodeStatusFile {
 
   // Opens for reading, deny none; 0 or 256 + the DOS error code.
   int open();
-  // The current length; 0 or 256 + the DOS error code in error.
+  // The current length; 0 or 256 + the DOS error code in error. While no file stands at the
+  // name (moved away, deleted) the length is 0, as for an empty file.
   std::int64_t size(int& error);
   // The layout of the file now, from its first bytes and the given size.
   NodeFileShape shape(std::int64_t fileSize);
@@ -31,13 +32,15 @@ class NodeStatusFile {
   // table its layout first. Returns the bytes read.
   std::int64_t read(NodeTable& table, std::int64_t fileSize);
   // Whether the file can still be reached by its name: opened as a record file and closed at
-  // once (which creates it empty when it is missing). Reads nothing.
+  // once. A file missing from a folder that is there is reached, as an empty file; the probe
+  // never makes one. Reads nothing.
   bool reachable();
 
  private:
   // When the name now stands for another file than the one held (replaced or deleted and
-  // made again), the handle moves over to the file at the name.
-  void followReplacement();
+  // made again), the handle moves over to the file at the name. False when no file stands
+  // at the name in a folder that is there.
+  bool followReplacement();
 
   Platform& platform_;
   std::string dosName_;

@@ -1,5 +1,7 @@
 #include "monitor/viewers/viewer_commands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,11 +56,20 @@ void MakeTemporaryCopy(Platform& platform, const std::string& source) {
   const std::string copy = NativeName(platform, kTemporaryCopyName);
   // A copy that fails must not leave an older file of the name to be printed in its place.
   ::unlink(copy.c_str());
+  const ResolvedPath from = platform.paths().resolve(source);
+  struct stat info {};
+  if (from.error == 0 && ::stat(from.native.c_str(), &info) != 0 &&
+      DosPaths::errorFromErrno(errno, from.native) == dos_error::kFileNotFound) {
+    // A node without its file reads as an empty file, and the board is never given one: the
+    // copy is made empty here, so the printout is that of an empty file.
+    const UniqueFd empty =
+        OpenDataFile(platform.paths().calls(), copy, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    return;
+  }
   if (source.find_first_of(" \t") == std::string::npos) {
     platform.runCommand("COPY " + source + " " + std::string(kTemporaryCopyName) + " > nul");
     return;
   }
-  const ResolvedPath from = platform.paths().resolve(source);
   if (from.error != 0) return;
   // A copy cut short (a full disk) is not the log: as with COPY, nothing is left to print.
   CopyFile(platform.paths().calls(), from.native, copy);

@@ -305,10 +305,17 @@ TEST(NodeMonitorEnd, EmptyFileEndsTheProgram) {
     const char* what;
     std::string startBytes;
     std::function<void(MonitorRig&)> change;  // while the screen shows, or nothing
+    bool fileAtTheEnd = true;
   } cases[] = {
       {"truncated while shown", Board(10), [](MonitorRig& rig) { rig.writeBoard(""); }},
-      {"deleted while shown (the probe makes it again, empty)", Board(10),
-       [](MonitorRig& rig) { std::filesystem::remove(rig.fake.root() / "USERNET.DAT"); }},
+      // Missing reads as empty, and the board is left as it is: no file is made in its place.
+      {"deleted while shown", Board(10),
+       [](MonitorRig& rig) { std::filesystem::remove(rig.fake.root() / "USERNET.DAT"); }, false},
+      {"moved away while shown", Board(10),
+       [](MonitorRig& rig) {
+         std::filesystem::rename(rig.fake.root() / "USERNET.DAT", rig.fake.root() / "MOVED.DAT");
+       },
+       false},
       {"empty at the start", "", nullptr},
       {"no whole record at the start", std::string(52, ' '), nullptr},
   };
@@ -334,6 +341,7 @@ TEST(NodeMonitorEnd, EmptyFileEndsTheProgram) {
     EXPECT_EQ(rig.video().cursorColumn(), 1);
     EXPECT_FALSE(rig.video().written(VideoMemory::offsetOf(10, 10))) << "not shown before the end";
     EXPECT_EQ(rig.values.nodeCount, c.change ? 10 : 0);
+    EXPECT_EQ(rig.fake.fileExists("USERNET.DAT"), c.fileAtTheEnd);
   }
 }
 

@@ -154,12 +154,18 @@ TEST(NodeStatusFile, FollowsAFileReplacedUnderItsName) {
   file.read(table, file.size(error));
   EXPECT_EQ(table.record(1), after);
 
-  // Deleted: the probe makes it again, empty, and that is what the size says.
-  std::filesystem::remove(fake.root() / "USERNET.DAT");
+  // Moved away: the name reads as an empty file, and the probe makes none in its place.
+  std::filesystem::rename(fake.root() / "USERNET.DAT", fake.root() / "MOVED.DAT");
   EXPECT_TRUE(file.reachable());
-  EXPECT_TRUE(fake.fileExists("USERNET.DAT"));
+  EXPECT_FALSE(fake.fileExists("USERNET.DAT"));
   EXPECT_EQ(file.size(error), 0);
   EXPECT_EQ(error, 0);
+  EXPECT_FALSE(fake.fileExists("USERNET.DAT"));
+
+  // Back under its name: read again from there.
+  fake.writeFile("USERNET.DAT", before);
+  file.read(table, file.size(error));
+  EXPECT_EQ(table.record(1), before);
 }
 
 // A FIFO put in the file's place would hang a reopen for good: it is refused at once.

@@ -138,8 +138,11 @@ TEST(CallerLogViewer, MissingOrEmptyLogReturnsAtOnce) {
     if (exists) board.writeLog(1, "");
     board.values.selectedNode = "1";
     ViewCallerLog(board.fake.platform(), board.values);  // waits for no key
-    EXPECT_TRUE(board.fake.fileExists(board.logPath(1)));
-    EXPECT_EQ(board.fake.readFile(board.logPath(1)), "");
+    // A missing log reads as an empty one and is not made on the board.
+    EXPECT_EQ(board.fake.fileExists(board.logPath(1)), exists);
+    if (exists) {
+      EXPECT_EQ(board.fake.readFile(board.logPath(1)), "");
+    }
     EXPECT_TRUE(board.fake.speaker.events.empty());
   }
 }
@@ -257,7 +260,8 @@ TEST(CallerLogViewer, EmptyLogAfterSwitchPrompts) {
     }
     ViewCallerLog(board.fake.platform(), board.values);
     EXPECT_TRUE(board.fake.keys.empty());
-    EXPECT_TRUE(board.fake.fileExists(board.logPath(2)));
+    EXPECT_FALSE(board.fake.fileExists(board.logPath(2)));
+    EXPECT_FALSE(board.fake.fileExists("$$$$.$$$"));
     EXPECT_EQ(board.fake.printer.output, "");
     // The restart after the printout or search finds the log empty and goes back to the node
     // monitor, on the node last shown.

@@ -108,12 +108,8 @@ TEST(ChatFileViewer, MinusPassesOverEmptyNodes) {
   ViewChatFile(board.fake.platform(), board.values);
   EXPECT_TRUE(board.fake.keys.empty());
   EXPECT_EQ(board.fake.speaker.tones(), (std::vector<testing::ToneEvent>{{1500, 2}}));
-  // The nodes passed over are left with an empty chat file.
-  for (int node : {3, 4}) {
-    EXPECT_TRUE(board.fake.fileExists(board.chatPath(node)));
-    EXPECT_EQ(board.fake.readFile(board.chatPath(node)), "");
-  }
-  EXPECT_FALSE(board.fake.fileExists(board.chatPath(6)));
+  // The nodes passed over are left as they were, without a chat file.
+  for (int node : {3, 4, 6}) EXPECT_FALSE(board.fake.fileExists(board.chatPath(node)));
   EXPECT_EQ(board.values.selectedNode, "5");
 }
 
@@ -163,7 +159,7 @@ TEST(ChatFileViewer, PlusToANodeWithoutChatFileThenSearch) {
   // The restart finds the file empty and goes back to the node monitor.
   EXPECT_TRUE(board.fake.keys.empty());
   EXPECT_EQ(board.values.selectedNode, "6");
-  EXPECT_TRUE(board.fake.fileExists(board.chatPath(6)));
+  EXPECT_FALSE(board.fake.fileExists(board.chatPath(6)));
 }
 
 TEST(ChatFileViewer, PlusOnTheHighestNodeShowsItAgain) {
@@ -185,8 +181,7 @@ TEST(ChatFileViewer, MissingChatFileReturnsAtOnce) {
   ViewerBoard board;
   board.values.selectedNode = "3";
   ViewChatFile(board.fake.platform(), board.values);
-  EXPECT_EQ(board.fake.readFile(board.chatPath(3)), "");
-  EXPECT_TRUE(board.fake.fileExists(board.chatPath(3)));
+  EXPECT_FALSE(board.fake.fileExists(board.chatPath(3)));
 }
 
 }  // namespace
