@@ -120,8 +120,11 @@ bool ShowPrinterError(Platform& platform) {
 }  // namespace
 
 SecurityLevel ParseSecurityLevelLine(std::string_view line) {
-  std::size_t from = 1;
   SecurityLevel level;
+  // The first field is the level's password, usually empty; it is passed over unread.
+  const std::size_t password = line.find(',');
+  if (password == std::string_view::npos) return level;
+  std::size_t from = password + 1;
   level.level = FieldNumber(NextField(line, from));
   level.timeAllowed = FieldNumber(NextField(line, from));
   level.kbytesAllowed = FieldNumber(NextField(line, from));

@@ -18,8 +18,9 @@ struct SecurityLevel {
   friend bool operator==(const SecurityLevel&, const SecurityLevel&) = default;
 };
 
-// The three numbers of a PWRD line: its first character is skipped and the rest is split
-// at commas; each field gives the number its text begins with, rounded halves to even.
+// The three numbers of a PWRD line: fields 2, 3 and 4 of its comma-separated fields, each the
+// number its text begins with, rounded halves to even. Field 1 is the password, whatever it
+// holds, and is never read; a line without a comma has no numbers (0, 0, 0).
 SecurityLevel ParseSecurityLevelLine(std::string_view line);
 
 // The printout of the file's lines, each printed line without its CR LF: the title, an empty

@@ -47,14 +47,21 @@ struct Board {
   void run() { ShowSecurityLevels(fake.platform(), values); }
 };
 
-TEST(ParseSecurityLevelLine, FieldsAfterTheFirstCharacter) {
+TEST(ParseSecurityLevelLine, FieldsTwoToFourAfterThePassword) {
   struct Case {
     const char* line;
     SecurityLevel want;
   } cases[] = {
       {",10,60,500,1", {10, 60, 500}},
-      {"AB,10,60,500,1", {0, 10, 60}},  // the first letter is skipped, B is no number
-      {",7.5,6.5,0.5", {8, 6, 0}},      // halves go to the even neighbour
+      // The password field, whatever it holds, is passed over.
+      {"AB,10,60,500,1", {10, 60, 500}},
+      {"SECRET,100,120,9999,1200,0,0,0,0,0,N,N,N,N,N,0,0,N", {100, 120, 9999}},
+      {"7,20,30,40", {20, 30, 40}},
+      {" ,5,6,7", {5, 6, 7}},
+      {"X,,9", {0, 9, 0}},
+      {"SECRET", {0, 0, 0}},  // no comma: no numbers
+      {"123", {0, 0, 0}},
+      {",7.5,6.5,0.5", {8, 6, 0}},  // halves go to the even neighbour
       {",-5,-2.5", {-5, -2, 0}},
       {",10", {10, 0, 0}},
       {",,5", {0, 5, 0}},
@@ -70,7 +77,7 @@ TEST(ParseSecurityLevelLine, FieldsAfterTheFirstCharacter) {
 }
 
 TEST(SecurityLevelList, FirstPageLayout) {
-  Board board(",10,60,500,1\r\nAB,10,60,500,1\r\n,7.5,6.5,1\r\n");
+  Board board(",10,60,500,1\r\nSECRET,100,120,9999\r\n,7.5,6.5,1\r\n");
   VideoMemory& video = board.fake.video();
   board.fake.keys.push(Action{[&] {
     EXPECT_TRUE(TextAt(video, 1, 30, "[ Security Levels ]", 78));
@@ -83,11 +90,13 @@ TEST(SecurityLevelList, FirstPageLayout) {
     EXPECT_TRUE(TextAt(video, 5, 16, "10", 11));
     EXPECT_TRUE(TextAt(video, 5, 39, "60", 11));
     EXPECT_TRUE(TextAt(video, 5, 61, "500", 11));
-    EXPECT_TRUE(TextAt(video, 6, 16, "0", 11));
-    EXPECT_TRUE(CharsAt(video, 6, 17, " "));
-    EXPECT_TRUE(TextAt(video, 6, 39, "10", 11));
-    EXPECT_TRUE(TextAt(video, 6, 61, "60", 11));
-    EXPECT_TRUE(CharsAt(video, 6, 63, " "));
+    // A line that carries a password: its numbers, and the password nowhere.
+    EXPECT_TRUE(TextAt(video, 6, 16, "100", 11));
+    EXPECT_TRUE(CharsAt(video, 6, 19, " "));
+    EXPECT_TRUE(TextAt(video, 6, 39, "120", 11));
+    EXPECT_TRUE(TextAt(video, 6, 61, "9999", 11));
+    EXPECT_TRUE(CharsAt(video, 6, 65, " "));
+    EXPECT_EQ(ScreenDump(video).find("SECRET"), std::string::npos);
     EXPECT_TRUE(TextAt(video, 7, 16, "8", 11));
     EXPECT_TRUE(CharsAt(video, 7, 17, " "));
     EXPECT_TRUE(TextAt(video, 7, 39, "6", 11));
@@ -186,9 +195,9 @@ TEST(SecurityLevelList, MissingOrUnreadableFileIsARunTimeFailure) {
 }
 
 TEST(SecurityLevelPrintout, LineLayout) {
-  const std::vector<std::string> printed =
-      SecurityLevelPrintout({",10,60,500,1", ",255,32767,-1", ",70000,1234567,5", ""});
-  ASSERT_EQ(printed.size(), 7u);
+  const std::vector<std::string> printed = SecurityLevelPrintout(
+      {",10,60,500,1", ",255,32767,-1", ",70000,1234567,5", "", "SECRET,100,120,9999,1200"});
+  ASSERT_EQ(printed.size(), 8u);
   EXPECT_EQ(printed[0], Blanks(30) + " Security Levels ");
   EXPECT_EQ(printed[1], "");
   EXPECT_EQ(printed[2],
@@ -198,6 +207,9 @@ TEST(SecurityLevelPrintout, LineLayout) {
   // Longer numbers than PCBoard keeps still leave the later columns where they belong.
   EXPECT_EQ(printed[5], Blanks(15) + "70000" + Blanks(18) + "1234567" + Blanks(16) + "5");
   EXPECT_EQ(printed[6], Blanks(15) + "0" + Blanks(22) + "0" + Blanks(22) + "0");
+  // A password goes to paper no more than to the screen.
+  EXPECT_EQ(printed[7], Blanks(15) + "100" + Blanks(20) + "120" + Blanks(20) + "9999");
+  for (const std::string& line : printed) EXPECT_EQ(line.find("SECRET"), std::string::npos);
 }
 
 // The whole printout of a file of count lines ",i,60,500,1", built here by the block rule.
