@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -78,8 +79,11 @@ void BoardWatch::refreshWatchList(std::vector<std::string>& events) {
     const CallerList list = ReadCallerList(platform_, callerSearchList_);
     if (list.complete()) {
       names.assign(list.names.begin(), list.names.end());
-      events.push_back("caller search list " + shownList_ +
-                       " read: " + std::to_string(names.size()) + " names");
+      // An empty-slot mark is no name: it never alerts, so it is not counted.
+      const auto alerting = std::count_if(
+          names.begin(), names.end(), [](const std::string& name) { return name != kEmptySlot; });
+      events.push_back("caller search list " + shownList_ + " read: " + std::to_string(alerting) +
+                       " names");
     } else {
       events.push_back("caller search list " + shownList_ +
                        " holds fewer than ten lines: no caller is marked as watched");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "monitor/nodemon/node_fixtures.h"
@@ -127,14 +128,32 @@ TEST(BoardWatch, MarksCallersOfTheSearchListAndFollowsItsEdits) {
   WatchRig rig(WithNode(Board(3), 3, Caller("SMITH JANE")));
   fake = &rig.fake;
   fake->writeFile("BELLWORT.CAL", CrLfLines(ListOf({"JONES", "SMITH"})));
-  rig.read();
+  const BoardChange first = rig.read();
+  // Two names and eight empty-slot marks: the log tells the names that can alert.
+  EXPECT_NE(std::find(first.events.begin(), first.events.end(),
+                      "caller search list C:\\BELLWORT.CAL read: 2 names"),
+            first.events.end());
   ASSERT_TRUE(rig.watch->view().nodes[2].watchedAs.has_value());
   EXPECT_EQ(*rig.watch->view().nodes[2].watchedAs, "SMITH");
 
-  fake->writeFile("BELLWORT.CAL", CrLfLines(ListOf({"JONES"})) + "extra\r\n");
+  fake->writeFile(
+      "BELLWORT.CAL",
+      CrLfLines({"JONES", ".", "MARY", ".", "SUE", ".", "ANN", "BOB", ".", "."}) + "extra\r\n");
   const BoardChange edited = rig.read();
+  // The line after the tenth is no name either.
+  EXPECT_NE(std::find(edited.events.begin(), edited.events.end(),
+                      "caller search list C:\\BELLWORT.CAL read: 5 names"),
+            edited.events.end());
   EXPECT_EQ(edited.nodes, (std::vector<int>{3}));
   EXPECT_FALSE(rig.watch->view().nodes[2].watchedAs.has_value());
+
+  // An empty line is a name too, one that alerts for every caller.
+  fake->writeFile("BELLWORT.CAL", CrLfLines(ListOf({""})));
+  const BoardChange emptyName = rig.read();
+  EXPECT_NE(std::find(emptyName.events.begin(), emptyName.events.end(),
+                      "caller search list C:\\BELLWORT.CAL read: 1 names"),
+            emptyName.events.end());
+  EXPECT_TRUE(rig.watch->view().nodes[2].watchedAs.has_value());
 
   // A list of fewer than ten lines is not searched, as in the monitor.
   fake->writeFile("BELLWORT.CAL", CrLfLines({"SMITH"}));
