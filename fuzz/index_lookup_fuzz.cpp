@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(!found || name.empty() || (written && index.size() * 2 >= kIndexRecordSize),
                   "found only in an index of at least half a record");
   } catch (const RuntimeFailure&) {
-    // A name whose letter makes no file name is the run-time failure of a missing file.
+    // Every name has one of the 26 index files, and a missing one reads as empty.
+    fuzz::Require(false, "no lookup fails");
   }
   return 0;
 }

@@ -24,14 +24,14 @@ FieldLayout LayoutOf(UserField field) {
     // Byte 100 is not read by the monitor.
     case UserField::kLastDirListing: return {101, 6, E::kDate};
     case UserField::kSecurity: return {107, 1, E::kUnsigned8};
-    case UserField::kNumberTimesOn: return {108, 2, E::kSigned16};
+    case UserField::kNumberTimesOn: return {108, 2, E::kUnsigned16};
     case UserField::kPageLen: return {110, 1, E::kUnsigned8};
-    case UserField::kNumberUploads: return {111, 2, E::kSigned16};
-    case UserField::kNumberDownloads: return {113, 2, E::kSigned16};
+    case UserField::kNumberUploads: return {111, 2, E::kUnsigned16};
+    case UserField::kNumberDownloads: return {113, 2, E::kUnsigned16};
     case UserField::kDailyDownload: return {115, 8, E::kMbfDouble};
     case UserField::kComment1: return {123, 30, E::kText};
     case UserField::kComment2: return {153, 30, E::kText};
-    case UserField::kElapsedTimeOn: return {183, 2, E::kSigned16};
+    case UserField::kElapsedTimeOn: return {183, 2, E::kUnsigned16};
     case UserField::kRegExDate: return {185, 6, E::kDate};
     case UserField::kExpiredSec: return {191, 1, E::kUnsigned8};
     // Bytes 192 to 207 are not read by the monitor.
@@ -39,7 +39,7 @@ FieldLayout LayoutOf(UserField field) {
     case UserField::kTotalUpload: return {216, 8, E::kMbfDouble};
     case UserField::kDeleteUser: return {224, 1, E::kText};
     // Bytes 225 to 397 are not read by the monitor.
-    case UserField::kLastIn: return {398, 2, E::kSigned16};
+    case UserField::kLastIn: return {398, 2, E::kUnsigned16};
   }
   return {0, 0, E::kText};
 }
@@ -73,10 +73,9 @@ int UserRecord::unsigned8(UserField field) const {
   return bytes_[LayoutOf(field).offset];
 }
 
-std::int16_t UserRecord::signed16(UserField field) const {
+std::uint16_t UserRecord::unsigned16(UserField field) const {
   const std::size_t offset = LayoutOf(field).offset;
-  return static_cast<std::int16_t>(
-      static_cast<std::uint16_t>(bytes_[offset] | bytes_[offset + 1] << 8));
+  return static_cast<std::uint16_t>(bytes_[offset] | bytes_[offset + 1] << 8);
 }
 
 double UserRecord::mbfDouble(UserField field) const {
@@ -137,7 +136,7 @@ std::string FormatUserField(const UserRecord& record, UserField field) {
     case FieldEncoding::kPassword: return MaskedPassword(record.raw(field));
     case FieldEncoding::kDate: return DateText(record.raw(field));
     case FieldEncoding::kUnsigned8: return NumberText(record.unsigned8(field));
-    case FieldEncoding::kSigned16: return NumberText(record.signed16(field));
+    case FieldEncoding::kUnsigned16: return NumberText(record.unsigned16(field));
     case FieldEncoding::kMbfDouble: return AmountText(record.mbfDouble(field));
   }
   return {};

@@ -41,7 +41,7 @@ enum class UserField {
 };
 
 // How a field is stored, which decides its display form.
-enum class FieldEncoding { kText, kPassword, kDate, kUnsigned8, kSigned16, kMbfDouble };
+enum class FieldEncoding { kText, kPassword, kDate, kUnsigned8, kUnsigned16, kMbfDouble };
 
 struct FieldLayout {
   std::size_t offset;
@@ -88,18 +88,18 @@ class UserRecord {
   int security() const { return unsigned8(UserField::kSecurity); }
   int pageLength() const { return unsigned8(UserField::kPageLen); }
   int expiredSecurity() const { return unsigned8(UserField::kExpiredSec); }
-  std::int16_t numberTimesOn() const { return signed16(UserField::kNumberTimesOn); }
-  std::int16_t numberUploads() const { return signed16(UserField::kNumberUploads); }
-  std::int16_t numberDownloads() const { return signed16(UserField::kNumberDownloads); }
-  std::int16_t elapsedTimeOn() const { return signed16(UserField::kElapsedTimeOn); }
-  std::int16_t lastIn() const { return signed16(UserField::kLastIn); }
+  std::uint16_t numberTimesOn() const { return unsigned16(UserField::kNumberTimesOn); }
+  std::uint16_t numberUploads() const { return unsigned16(UserField::kNumberUploads); }
+  std::uint16_t numberDownloads() const { return unsigned16(UserField::kNumberDownloads); }
+  std::uint16_t elapsedTimeOn() const { return unsigned16(UserField::kElapsedTimeOn); }
+  std::uint16_t lastIn() const { return unsigned16(UserField::kLastIn); }
   double dailyDownload() const { return mbfDouble(UserField::kDailyDownload); }
   double totalDownload() const { return mbfDouble(UserField::kTotalDownload); }
   double totalUpload() const { return mbfDouble(UserField::kTotalUpload); }
 
   char character(UserField field) const;
   int unsigned8(UserField field) const;
-  std::int16_t signed16(UserField field) const;
+  std::uint16_t unsigned16(UserField field) const;
   double mbfDouble(UserField field) const;
 
  private:

@@ -73,11 +73,10 @@ std::string EntryAt(Platform& platform, int row, int column) {
 // The record on screen, as the drawing read it: the printout prints exactly this.
 struct ShownRecord {
   UserRecord record;
-  std::int16_t count = 0;
+  int count = 0;
 };
 
-ShownRecord DrawUserStatistics(Platform& platform, const ProgramValues& values,
-                               std::int16_t current) {
+ShownRecord DrawUserStatistics(Platform& platform, const ProgramValues& values, int current) {
   ShownRecord shown;
   {
     // Open only while drawing: the board may append records before the next key.
@@ -117,7 +116,7 @@ void ShowUserHelp(Platform& platform) {
 }
 
 // The record typed on the jump prompt when it is one of the file's; otherwise current.
-std::int16_t AskRecordNumber(Platform& platform, std::int16_t current, std::int16_t count) {
+int AskRecordNumber(Platform& platform, int current, int count) {
   FramedScreen(platform, 3, "[ User Record # ]");
   PrintAt(platform.video(), "Enter Record Number: ", 0, 2, 2, attr::kBody);
   const double typed = LeadingNumber(EntryAt(platform, 2, 23));
@@ -125,17 +124,17 @@ std::int16_t AskRecordNumber(Platform& platform, std::int16_t current, std::int1
   if (!(typed >= 0.5 && typed <= static_cast<double>(count) + 0.5)) return current;
   const std::int64_t wanted = RoundHalfEven(typed);
   if (wanted < 1 || wanted > count) return current;
-  return static_cast<std::int16_t>(wanted);
+  return static_cast<int>(wanted);
 }
 
 // The user search screen: the record to show, or nothing to go back to the node monitor.
-std::optional<std::int16_t> SearchUser(Platform& platform, const ProgramValues& values) {
+std::optional<int> SearchUser(Platform& platform, const ProgramValues& values) {
   VideoMemory& video = platform.video();
   FramedScreen(platform, 3, "[ User Search ]");
   PrintAt(video, "Enter Users Name: ", 0, 2, 2, attr::kBody);
   const std::string name = EntryAt(platform, 2, 20);
   if (name.empty()) return std::nullopt;
-  const std::optional<std::int16_t> found = LookUpUser(platform, values.config, name);
+  const std::optional<std::uint16_t> found = LookUpUser(platform, values.config, name);
   if (found) {
     if (*found >= 1) return *found;
     return std::nullopt;
@@ -148,11 +147,11 @@ std::optional<std::int16_t> SearchUser(Platform& platform, const ProgramValues& 
   return std::nullopt;
 }
 
-void RunUserStatistics(Platform& platform, const ProgramValues& values, std::int16_t current) {
+void RunUserStatistics(Platform& platform, const ProgramValues& values, int current) {
   // Goes to the target record when the key may lead there, else rings the bell.
   const auto moveTo = [&](bool allowed, int target) {
     if (allowed) {
-      current = static_cast<std::int16_t>(target);
+      current = target;
     } else {
       platform.bell();
     }
@@ -171,14 +170,14 @@ void RunUserStatistics(Platform& platform, const ProgramValues& values, std::int
         // No key leads below record 1: an empty users file has no last record to go to,
         // and counting down from record 0 would run through the negative numbers.
         case keys::kPageUp: moveTo(current > 1, current - 1); break;
-        // Not past the count: from a stale record beyond it, PageDown would count on to
-        // the end of the 16-bit range.
+        // Not past the count: from a stale record beyond it, PageDown would count on past
+        // the last record the index can name.
         case keys::kPageDown: moveTo(current < shown.count, current + 1); break;
         case keys::kHome: moveTo(current != 1, 1); break;
         case keys::kEnd: moveTo(shown.count >= 1 && current != shown.count, shown.count); break;
         case keys::F(1).scan: ShowUserHelp(platform); break;
         case keys::F(2).scan: {
-          const std::optional<std::int16_t> found = SearchUser(platform, values);
+          const std::optional<int> found = SearchUser(platform, values);
           if (!found) return;
           current = *found;
           break;
@@ -196,15 +195,15 @@ void RunUserStatistics(Platform& platform, const ProgramValues& values, std::int
 }  // namespace
 
 void ShowCallerStatistics(Platform& platform, ProgramValues& values) {
-  const std::optional<std::int16_t> found =
+  const std::optional<std::uint16_t> found =
       LookUpUser(platform, values.config, values.callerNameForF10);
-  const std::int16_t current = found ? *found : std::int16_t{1};
-  if (current <= 0) return;
+  const int current = found ? *found : 1;
+  if (current == 0) return;
   RunUserStatistics(platform, values, current);
 }
 
 void ShowUserByName(Platform& platform, ProgramValues& values) {
-  const std::optional<std::int16_t> found = SearchUser(platform, values);
+  const std::optional<int> found = SearchUser(platform, values);
   if (found) RunUserStatistics(platform, values, *found);
 }
 

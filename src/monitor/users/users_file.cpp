@@ -13,23 +13,13 @@ namespace {
 // read per entry.
 constexpr std::int64_t kIndexRecordsPerRead = 2048;
 
-// A character the path layer would take as a separator or as the end of the name, so that
-// the index file name would leave the index directory or name another file; or one that no
-// DOS file name holds (wildcards, reserved characters, a blank, a control byte), so that the
-// board has no such index file and none is to be made for it in the board's directory.
-bool CannotBeInFileName(char c) {
-  if (static_cast<unsigned char>(c) < 32) return true;
-  return std::string_view(" \"*+,./:;<=>?[\\]|").find(c) != std::string_view::npos;
-}
-
 }  // namespace
 
 UsersFile::UsersFile(Platform& platform, std::string_view dosName)
     : file_(platform, dosName, UserRecord::kSize) {}
 
-std::int16_t CountUserRecords(const UsersFile& users) {
-  return static_cast<std::int16_t>(
-      std::min<std::int64_t>(users.records().recordCount(), kMaxUserRecords));
+int CountUserRecords(const UsersFile& users) {
+  return static_cast<int>(std::min<std::int64_t>(users.records().recordCount(), kMaxUserRecords));
 }
 
 UserRecord ReadUserRecord(const UsersFile& users, std::int64_t n) {
@@ -38,15 +28,17 @@ UserRecord ReadUserRecord(const UsersFile& users, std::int64_t n) {
 }
 
 std::string IndexFileName(std::string_view indexDirectory, std::string_view name) {
-  if (name.empty() || CannotBeInFileName(name.front())) return {};
-  return std::string(indexDirectory) + "PCBNDX." + UpperAscii(name.substr(0, 1));
+  if (name.empty()) return {};
+  // Compared as code page 437 bytes, so every byte from 128 on sorts after "Z".
+  const auto first = static_cast<unsigned char>(UpperAscii(name.substr(0, 1)).front());
+  const char letter = static_cast<char>(std::clamp<unsigned char>(first, 'A', 'Z'));
+  return std::string(indexDirectory) + "PCBNDX." + letter;
 }
 
-std::optional<std::int16_t> LookUpUser(Platform& platform, const Configuration& config,
-                                       std::string_view searchName) {
+std::optional<std::uint16_t> LookUpUser(Platform& platform, const Configuration& config,
+                                        std::string_view searchName) {
   if (searchName.empty()) return 0;
   const std::string fileName = IndexFileName(config.line(config_line::kIndexDirectory), searchName);
-  if (fileName.empty()) return std::nullopt;
 
   const RecordFile index(platform, fileName, kIndexRecordSize);
   const std::int64_t count = index.recordCount();
@@ -63,8 +55,8 @@ std::optional<std::int16_t> LookUpUser(Platform& platform, const Configuration& 
       subject.assign(name);
       subject.resize(25, ' ');
       if (MatchPrefix(0, searchName, subject) == 0) {
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(
-            static_cast<std::uint8_t>(record[0]) | static_cast<std::uint8_t>(record[1]) << 8));
+        return static_cast<std::uint16_t>(static_cast<std::uint8_t>(record[0]) |
+                                          static_cast<std::uint8_t>(record[1]) << 8);
       }
     }
   }

@@ -40,7 +40,7 @@ inline std::string UserBytes(std::string_view name, int security = 20) {
   Put(r, 108, std::string("\x2A\x00", 2));            // 42
   Put(r, 110, std::string(1, '\x17'));                // 23
   Put(r, 111, std::string("\x39\x30", 2));            // 12345
-  Put(r, 113, std::string("\xFF\xFF", 2));            // -1
+  Put(r, 113, std::string("\xFF\xFF", 2));            // 65535
   Put(r, 115, std::string("\0\0\0\0\0\0\0\x81", 8));  // 1
   Put(r, 123, Padded("FIRST COMMENT", 30));
   Put(r, 153, Padded("SECOND COMMENT", 30));
@@ -75,7 +75,7 @@ struct Board {
     for (int i = 1; i <= records; ++i) users += UserBytes("USER " + std::to_string(i));
     fake.writeFile("PCB/MAIN/USERS", users);
     index("U", IndexRecord(1, "USER 1") + IndexRecord(5, "USER 5") + IndexRecord(0, "USER ZERO") +
-                   IndexRecord(-7, "USER MINUS") + IndexRecord(500, "USER STALE"));
+                   IndexRecord(40000, "USER HIGH") + IndexRecord(500, "USER STALE"));
   }
   void index(const std::string& letter, const std::string& records) {
     fake.writeFile("PCB/MAIN/PCBNDX." + letter, records);

@@ -47,7 +47,7 @@ std::string PaperForUser5() {
       "Elapsed Time On  :60",
       "Number Times On  :42",
       "Number Uploads   :12345",
-      "Number Downloads :-1",
+      "Number Downloads :65535",
       "Daily Download   :1",
       "Total Upload     :0.5",
       "Total Download   :1234567",
@@ -239,6 +239,7 @@ TEST(RecordLineText, OneLeadingBlankWhenNotNegative) {
   EXPECT_EQ(RecordLineText(5, 120), "Record  5 of 120");
   EXPECT_EQ(RecordLineText(-7, 0), "Record -7 of 0");
   EXPECT_EQ(RecordLineText(32767, 32767), "Record  32767 of 32767");
+  EXPECT_EQ(RecordLineText(40000, 65535), "Record  40000 of 65535");
 }
 
 }  // namespace

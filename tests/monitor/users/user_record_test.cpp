@@ -73,10 +73,10 @@ TEST(FormatUserField, EveryFieldOfARecord) {
       {UserField::kProtocol, "Z"},
       {UserField::kLastDirListing, "12-31-90"},
       {UserField::kSecurity, "255"},
-      {UserField::kNumberTimesOn, "-1"},
+      {UserField::kNumberTimesOn, "65535"},
       {UserField::kPageLen, "23"},
       {UserField::kNumberUploads, "12345"},
-      {UserField::kNumberDownloads, "-32768"},
+      {UserField::kNumberDownloads, "32768"},
       {UserField::kDailyDownload, "1"},
       {UserField::kComment1, "FIRST COMMENT                 "},
       {UserField::kComment2, "SECOND COMMENT FILLS ALL 30 CH"},
@@ -113,8 +113,15 @@ TEST(FormatUserField, PasswordsDatesAndStoredBytes) {
        Padded(std::string("AB\0CD", 5), 25)},
       {"security 0", 107, Bytes({0}), UserField::kSecurity, "0"},
       {"expired sec 255", 191, Bytes({255}), UserField::kExpiredSec, "255"},
-      {"last in -32767", 398, Bytes({0x01, 0x80}), UserField::kLastIn, "-32767"},
+      {"last in 32769", 398, Bytes({0x01, 0x80}), UserField::kLastIn, "32769"},
       {"times on 256", 108, Bytes({0x00, 0x01}), UserField::kNumberTimesOn, "256"},
+      // PCBoard's 16-bit counters are unsigned words: 0x9C40 is 40,000 calls, not -25,536.
+      {"times on 40000", 108, Bytes({0x40, 0x9C}), UserField::kNumberTimesOn, "40000"},
+      {"uploads 40000", 111, Bytes({0x40, 0x9C}), UserField::kNumberUploads, "40000"},
+      {"downloads 40000", 113, Bytes({0x40, 0x9C}), UserField::kNumberDownloads, "40000"},
+      {"elapsed 40000", 183, Bytes({0x40, 0x9C}), UserField::kElapsedTimeOn, "40000"},
+      {"last in 40000", 398, Bytes({0x40, 0x9C}), UserField::kLastIn, "40000"},
+      {"times on 65535", 108, Bytes({0xFF, 0xFF}), UserField::kNumberTimesOn, "65535"},
   };
   for (const auto& c : cases) {
     std::string bytes = FixtureBytes();
@@ -163,9 +170,9 @@ TEST(UserRecord, NamedAccessors) {
   EXPECT_EQ(record.security(), 255);
   EXPECT_EQ(record.pageLength(), 23);
   EXPECT_EQ(record.expiredSecurity(), 10);
-  EXPECT_EQ(record.numberTimesOn(), -1);
+  EXPECT_EQ(record.numberTimesOn(), 65535);
   EXPECT_EQ(record.numberUploads(), 12345);
-  EXPECT_EQ(record.numberDownloads(), -32768);
+  EXPECT_EQ(record.numberDownloads(), 32768);
   EXPECT_EQ(record.elapsedTimeOn(), 32767);
   EXPECT_EQ(record.lastIn(), 5);
   EXPECT_EQ(record.dailyDownload(), 1.0);

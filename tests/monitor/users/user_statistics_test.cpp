@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ using testing::Action;
 using testing::Board;
 using testing::CharsAt;
 using testing::FakePlatform;
+using testing::IndexRecord;
 using testing::Padded;
 using testing::Put;
 using testing::RowText;
@@ -105,7 +107,7 @@ TEST(UserStatisticsScreen, F10ShowsTheCallersRecordCellForCell) {
         {7, 45, "Elapsed Time On  : 60"},
         {8, 45, "Number Times On  : 42"},
         {9, 45, "Number Uploads   : 12345"},
-        {10, 45, "Number Downloads : -1"},
+        {10, 45, "Number Downloads : 65535"},
         {11, 45, "Daily Download   : 1"},
         {12, 45, "Total Upload     : 0.5"},
         {13, 45, "Total Download   : 1234567"},
@@ -130,12 +132,12 @@ TEST(UserStatisticsScreen, F10EntryOutcomes) {
   } cases[] = {
       {"USER 5", true, "Record  5 of 10"},
       {"user 1", true, "Record  1 of 10"},
-      {"NOBODY", true, "Record  1 of 10"},       // no index file for N: record 1
-      {"UNKNOWN", true, "Record  1 of 10"},      // not in the index for U: record 1
-      {"USER ZERO", false, ""},                  // record 0: nothing shown
-      {"USER MINUS", false, ""},                 // below 0: nothing shown
-      {"", false, ""},                           // no caller: record 0
-      {"/ETC/PASSWD", true, "Record  1 of 10"},  // not a file name: not found
+      {"NOBODY", true, "Record  1 of 10"},         // no index file for N: record 1
+      {"UNKNOWN", true, "Record  1 of 10"},        // not in the index for U: record 1
+      {"USER ZERO", false, ""},                    // record 0: nothing shown
+      {"USER HIGH", true, "Record  40000 of 10"},  // an unsigned word, past the count
+      {"", false, ""},                             // no caller: record 0
+      {"/ETC/PASSWD", true, "Record  1 of 10"},    // in PCBNDX.A, which is missing
   };
   for (const auto& c : cases) {
     Board board;
@@ -175,6 +177,90 @@ TEST(UserStatisticsScreen, StaleIndexRecordShowsABlankRecordPastTheCount) {
   board.f10("USER STALE");
   EXPECT_EQ(board.fake.speaker.bells(), 1);
   EXPECT_TRUE(board.fake.keys.empty());
+}
+
+// Puts the user record of a name at record n of the users file, which grows to hold it.
+void WriteUserAt(Board& board, int n, const std::string& name) {
+  std::fstream users(board.fake.root() / "PCB/MAIN/USERS",
+                     std::ios::in | std::ios::out | std::ios::binary);
+  users.seekp(static_cast<std::streamoff>(n - 1) * 400);
+  const std::string bytes = UserBytes(name);
+  users.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A board of 40,000 users: past the signed 16-bit range every record is counted, found by
+// the index, paged to and jumped to, and the fields stand where they always do.
+TEST(UserStatisticsScreen, UsersFilePastThirtyTwoThousandRecords) {
+  Board board(0);
+  std::filesystem::resize_file(board.fake.root() / "PCB/MAIN/USERS", std::uintmax_t{40000} * 400);
+  for (int n : {1, 32767, 32768, 39999, 40000}) WriteUserAt(board, n, "USER " + std::to_string(n));
+  board.index("U", IndexRecord(40000, "USER 40000"));
+  const auto shows = [&](int n) {
+    board.check([&board, n] {
+      const std::string number = std::to_string(n);
+      const std::string line = "Record  " + number + " of 40000";
+      EXPECT_TRUE(TextAt(board.video(), 2, 55, line, 10)) << n;
+      EXPECT_TRUE(CharsAt(board.video(), 2, 55 + static_cast<int>(line.size()),
+                          std::string(25 - line.size(), ' ')))
+          << n;
+      EXPECT_EQ(board.video().at(2, 80).character, 0xBA) << n;
+      EXPECT_TRUE(
+          TextAt(board.video(), 4, 5, "Name           : " + Padded("USER " + number, 23), 11))
+          << n;
+      EXPECT_TRUE(TextAt(board.video(), 8, 45, "Number Times On  : 42", 11)) << n;
+      EXPECT_TRUE(TextAt(board.video(), 10, 45, "Number Downloads : 65535", 11)) << n;
+      EXPECT_TRUE(TextAt(board.video(), 13, 45, "Total Download   : 1234567", 11)) << n;
+      EXPECT_TRUE(TextAt(board.video(), 22, 20, "[ Press ESC To Continue Or F1 For Help ]", 78));
+    });
+  };
+  shows(40000);                 // F10 finds the caller at record 40,000
+  board.press(keys::PageDown);  // the last record: the bell
+  shows(40000);
+  board.press(keys::PageUp);
+  shows(39999);
+  board.press(keys::F(3));
+  board.fake.keys.type("32768\r");
+  shows(32768);
+  board.press(keys::PageUp);
+  shows(32767);
+  board.press(keys::PageDown);
+  shows(32768);
+  board.press(keys::Home);
+  shows(1);
+  board.press(keys::End);
+  shows(40000);
+  board.press(keys::F(3));
+  board.fake.keys.type("40001\r");  // above the count: no move
+  shows(40000);
+  board.press(keys::F(3));
+  board.fake.keys.type("39999\r");
+  shows(39999);
+  board.press(keys::Escape);
+  board.f10("USER 40000");
+  EXPECT_TRUE(board.fake.keys.empty());
+  EXPECT_EQ(board.fake.speaker.bells(), 1);
+}
+
+// "1ST USER" is in PCBNDX.A on a real board, "~TILDE" in PCBNDX.Z.
+TEST(UserStatisticsScreen, NamesOutsideAToZAreFoundInTheirIndexFiles) {
+  Board board(10);
+  board.index("A", IndexRecord(7, "1ST USER"));
+  board.index("Z", IndexRecord(9, "~TILDE"));
+  std::vector<std::string> seen;
+  for (const char* caller : {"1ST USER", "~TILDE"}) {
+    board.check([&] { seen.push_back(board.recordLine()); });
+    board.press(keys::Escape);
+    board.f10(caller);
+  }
+  board.fake.keys.type("1st user\r");
+  board.check([&] { seen.push_back(board.recordLine()); });
+  board.press(keys::Escape);
+  board.ctrlF1();
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{Padded("Record  7 of 10", 20), Padded("Record  9 of 10", 20),
+                                      Padded("Record  7 of 10", 20)}));
+  EXPECT_TRUE(board.fake.keys.empty());
+  EXPECT_FALSE(board.fake.fileExists("PCB/MAIN/PCBNDX.1"));
 }
 
 TEST(UserStatisticsScreen, LongNameAndCityAreCoveredByTheRightColumn) {
@@ -396,13 +482,13 @@ TEST(UserSearchScreen, CtrlF1CellsAndOutcomes) {
       {"U?ER 5", "Record  5 of 10", false},
       {"USER STALE", "Record  500 of 10", false},
       {"USER ZERO", "", false},
-      {"USER MINUS", "", false},
+      {"USER HIGH", "Record  40000 of 10", false},
       {"", "", false},
       {"   ", "", false},
       {"NOBODY", "", true},
       {"UNKNOWN", "", true},
       {"/ETC/PASSWD", "", true},
-      {"?SER 5", "", true},  // no index file ends in a wildcard
+      {"?SER 5", "", true},  // a wildcard sorts before "A": PCBNDX.A, missing here
   };
   for (const auto& c : cases) {
     Board board(10);

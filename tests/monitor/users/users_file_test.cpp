@@ -40,8 +40,12 @@ TEST(CountUserRecords, LengthDividedBy400HalvesToEven) {
       {1400, 4},
       {std::uintmax_t{120} * 400, 120},
       {13106800, 32767},
-      {13107000, 32767},
-      {20000000, 32767},
+      // Past the signed 16-bit range: the index's unsigned record numbers reach 65,535.
+      {13107000, 32768},
+      {std::uintmax_t{40000} * 400, 40000},
+      {std::uintmax_t{65535} * 400, 65535},
+      {std::uintmax_t{65536} * 400, 65535},
+      {std::uintmax_t{100000} * 400, 65535},
   };
   for (const auto& c : cases) {
     FakePlatform fake;
@@ -52,13 +56,16 @@ TEST(CountUserRecords, LengthDividedBy400HalvesToEven) {
   }
 }
 
-TEST(CountUserRecords, MissingFileIsCreatedEmpty) {
+TEST(CountUserRecords, MissingFileCountsNoRecordsAndIsNotMade) {
   FakePlatform fake;
   std::filesystem::create_directories(fake.root() / "PCB/MAIN");
-  const UsersFile users(fake.platform(), "C:\\PCB\\MAIN\\USERS");
-  EXPECT_EQ(CountUserRecords(users), 0);
-  EXPECT_TRUE(fake.fileExists("PCB/MAIN/USERS"));
-  EXPECT_EQ(fake.readFile("PCB/MAIN/USERS"), "");
+  {
+    const UsersFile users(fake.platform(), "C:\\PCB\\MAIN\\USERS");
+    EXPECT_EQ(CountUserRecords(users), 0);
+    EXPECT_EQ(BytesOf(ReadUserRecord(users, 1)), BytesOf(UserRecord::Blank()));
+  }
+  EXPECT_FALSE(fake.fileExists("PCB/MAIN/USERS"));
+  EXPECT_TRUE(std::filesystem::is_empty(fake.root() / "PCB/MAIN"));
 }
 
 TEST(UsersFile, DirectoryThatDoesNotExistIsARuntimeFailure) {
@@ -110,14 +117,24 @@ TEST(IndexFileName, DirectoryPrefixAndFirstCharacterInCapitals) {
   } cases[] = {
       {"SMITH JOHN", "C:\\PCB\\MAIN\\PCBNDX.S"},
       {"smith", "C:\\PCB\\MAIN\\PCBNDX.S"},
-      {"1ST USER", "C:\\PCB\\MAIN\\PCBNDX.1"},
+      {"zoe", "C:\\PCB\\MAIN\\PCBNDX.Z"},
+      {"a", "C:\\PCB\\MAIN\\PCBNDX.A"},
+      // PCBoard's 26 files: before "A" is PCBNDX.A, after "Z" PCBNDX.Z.
+      {"1ST USER", "C:\\PCB\\MAIN\\PCBNDX.A"},
+      {"@HOME", "C:\\PCB\\MAIN\\PCBNDX.A"},
+      {" BLANK", "C:\\PCB\\MAIN\\PCBNDX.A"},
+      {"[X", "C:\\PCB\\MAIN\\PCBNDX.Z"},
+      {"~X", "C:\\PCB\\MAIN\\PCBNDX.Z"},
       {"\x81"
        "ber",
-       "C:\\PCB\\MAIN\\PCBNDX.\x81"},
+       "C:\\PCB\\MAIN\\PCBNDX.Z"},
+      {"\xFF", "C:\\PCB\\MAIN\\PCBNDX.Z"},
       {"", ""},
-      {"/etc/passwd", ""},
-      {"\\..\\X", ""},
-      {std::string("\0JOHN", 5), ""},
+      // Whatever the first character, the name stays in the index directory.
+      {"/etc/passwd", "C:\\PCB\\MAIN\\PCBNDX.A"},
+      {"\\..\\X", "C:\\PCB\\MAIN\\PCBNDX.Z"},
+      {"?OHN", "C:\\PCB\\MAIN\\PCBNDX.A"},
+      {std::string("\0JOHN", 5), "C:\\PCB\\MAIN\\PCBNDX.A"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IndexFileName("C:\\PCB\\MAIN\\", c.name), c.file) << c.name;
@@ -130,10 +147,10 @@ class LookUpUserTest : public ::testing::Test {
     fake.writeFile("PCB/MAIN/PCBNDX.J",
                    IndexRecord(3, "JANE DOE") + IndexRecord(17, "  JOHN SMITH") +
                        IndexRecord(21, "JOHN SMITHERS") + IndexRecord(0, "JOHN ZERO") +
-                       IndexRecord(-2, "JOHN NEGATIVE") + IndexRecord(9, "JOSE") +
-                       IndexRecord(32767, "JOSEPHINE"));
+                       IndexRecord(65534, "JOHN HIGH") + IndexRecord(9, "JOSE") +
+                       IndexRecord(32767, "JOSEPHINE") + IndexRecord(40000, "JULIAN"));
   }
-  std::optional<std::int16_t> lookUp(std::string_view name) {
+  std::optional<std::uint16_t> lookUp(std::string_view name) {
     return LookUpUser(fake.platform(), config, name);
   }
   FakePlatform fake;
@@ -143,7 +160,7 @@ class LookUpUserTest : public ::testing::Test {
 TEST_F(LookUpUserTest, FirstPrefixMatchInFileOrder) {
   const struct {
     std::string name;
-    std::optional<std::int16_t> record;
+    std::optional<std::uint16_t> record;
   } cases[] = {
       {"john smith", 17},
       {"JOHN", 17},
@@ -152,8 +169,9 @@ TEST_F(LookUpUserTest, FirstPrefixMatchInFileOrder) {
       {"JOHN SMITHERS", 21},
       {"JOHN SMITHERS            TAIL", 21},  // characters past the 25th take no part
       {"JOHN Z", 0},
-      {"JOHN N", -2},
+      {"JOHN H", 65534},  // unsigned words: past 32,767 as PCBoard writes them
       {"JOSEPH", 32767},
+      {"JULIAN", 40000},
       {"JOSE", 9},
       {"JACK", std::nullopt},
       {"JOHN SMITHX", std::nullopt},
@@ -162,10 +180,12 @@ TEST_F(LookUpUserTest, FirstPrefixMatchInFileOrder) {
   for (const auto& c : cases) EXPECT_EQ(lookUp(c.name), c.record) << c.name;
 }
 
-TEST_F(LookUpUserTest, MissingIndexFileIsCreatedEmptyAndTheNameNotFound) {
+TEST_F(LookUpUserTest, MissingIndexFileFindsNothingAndIsNotMade) {
+  EXPECT_EQ(lookUp("KAREN"), std::nullopt);
   EXPECT_EQ(lookUp("1ST CALLER"), std::nullopt);
-  EXPECT_TRUE(fake.fileExists("PCB/MAIN/PCBNDX.1"));
-  EXPECT_EQ(fake.readFile("PCB/MAIN/PCBNDX.1"), "");
+  EXPECT_FALSE(fake.fileExists("PCB/MAIN/PCBNDX.K"));
+  EXPECT_FALSE(fake.fileExists("PCB/MAIN/PCBNDX.A"));
+  EXPECT_FALSE(fake.fileExists("PCB/MAIN/PCBNDX.1"));
 }
 
 TEST_F(LookUpUserTest, EmptyNameOpensNoFile) {
@@ -175,7 +195,8 @@ TEST_F(LookUpUserTest, EmptyNameOpensNoFile) {
 
 TEST_F(LookUpUserTest, NamesThatWouldLeaveTheIndexDirectory) {
   // The bare "PCBNDX." is the file a name cut short at a zero byte would reach; a separator
-  // after the point would reach into or past the index directory.
+  // after the point would reach into or past the index directory. Such names go to PCBNDX.A
+  // or PCBNDX.Z, which this board does not have.
   fake.writeFile("PCB/MAIN/PCBNDX.", IndexRecord(17, "JOHN"));
   const auto entries = [&] {
     return std::distance(std::filesystem::directory_iterator(fake.root() / "PCB/MAIN"),
@@ -190,27 +211,40 @@ TEST_F(LookUpUserTest, NamesThatWouldLeaveTheIndexDirectory) {
   EXPECT_EQ(entries(), before);
 }
 
-TEST_F(LookUpUserTest, FirstCharactersNoDosFileNameCanEndInAreNotFound) {
-  // Wildcards, reserved characters, a blank or a control byte after the point name no index
-  // file the board can have; none is created in the board's directory for them.
+TEST_F(LookUpUserTest, NamesOutsideAToZAreLookedUpInPcbndxAOrZ) {
+  fake.writeFile("PCB/MAIN/PCBNDX.A", IndexRecord(7, "1ST USER") + IndexRecord(8, "!BANG") +
+                                          IndexRecord(10, "@HOME") + IndexRecord(11, "ALICE"));
+  fake.writeFile("PCB/MAIN/PCBNDX.Z", IndexRecord(20, "[BRACKET") +
+                                          IndexRecord(21,
+                                                      "\x81"
+                                                      "BER") +
+                                          IndexRecord(22, "~TILDE") + IndexRecord(23, "ZOE"));
   const auto entries = [&] {
     return std::distance(std::filesystem::directory_iterator(fake.root() / "PCB/MAIN"),
                          std::filesystem::directory_iterator());
   };
   const auto before = entries();
-  const std::string names[] = {"?OHN",  "??",    "*",      "*JOHN",    ".JOHN",   ":JOHN", "|JOHN",
-                               "<JOHN", ">JOHN", "\"JOHN", "+JOHN",    "=JOHN",   ";JOHN", ",JOHN",
-                               "[JOHN", "]JOHN", " JOHN",  "\x01JOHN", "\x1FJOHN"};
-  for (const std::string& name : names) {
-    EXPECT_EQ(IndexFileName("C:\\PCB\\MAIN\\", name), "") << name;
-    EXPECT_EQ(lookUp(name), std::nullopt) << name;
-  }
+  const struct {
+    std::string name;
+    std::optional<std::uint16_t> record;
+  } cases[] = {
+      {"1ST USER", 7},
+      {"1st", 7},
+      {"!BANG", 8},
+      {"@HOME", 10},
+      {"ALICE", 11},
+      {"?LICE", 11},  // a wildcard sorts before "A"
+      {"[BRACKET", 20},
+      {"\x81"
+       "BER",
+       21},
+      {"~TILDE", 22},
+      {"zoe", 23},
+      {"2ND USER", std::nullopt},
+      {"{X", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lookUp(c.name), c.record) << c.name;
   EXPECT_EQ(entries(), before);
-  // The characters a DOS name may hold still reach their own files.
-  for (const std::string name : {"!JOHN", "#1", "$X", "_X", "~X", "{X", "-X", "@X", "'X"}) {
-    EXPECT_EQ(lookUp(name), std::nullopt) << name;
-    EXPECT_TRUE(fake.fileExists("PCB/MAIN/PCBNDX." + name.substr(0, 1))) << name;
-  }
 }
 
 TEST_F(LookUpUserTest, PartialLastRecordCountsOnlyFromHalfOn) {
