@@ -81,7 +81,7 @@ def check_board(root, expected_nodes):
         check(len(index) % pcb.INDEX_RECORD_SIZE == 0, "PCBNDX.%s has a partial record" % letter)
         previous = ""
         for offset in range(0, len(index), pcb.INDEX_RECORD_SIZE):
-            number = struct.unpack("<h", index[offset:offset + 2])[0]
+            number = struct.unpack("<H", index[offset:offset + 2])[0]
             name = index[offset + 2:offset + 27].decode("cp437").rstrip(" ")
             check(name.startswith(letter), "PCBNDX.%s holds %s" % (letter, name))
             check(1 <= number <= len(names) and names[number - 1] == name,

@@ -217,14 +217,14 @@ def user_record(user):
     put(100, b"\x00")
     put(101, text_field(user["last_dir_date"], 6))
     put(107, struct.pack("<B", user["security"]))
-    put(108, struct.pack("<h", user["times_on"]))
+    put(108, struct.pack("<H", user["times_on"]))
     put(110, struct.pack("<B", user["page_length"]))
-    put(111, struct.pack("<h", user["uploads"]))
-    put(113, struct.pack("<h", user["downloads"]))
+    put(111, struct.pack("<H", user["uploads"]))
+    put(113, struct.pack("<H", user["downloads"]))
     put(115, mbf_double(user["daily_download"]))
     put(123, text_field(user["comment1"], 30))
     put(153, text_field(user["comment2"], 30))
-    put(183, struct.pack("<h", user["elapsed"]))
+    put(183, struct.pack("<H", user["elapsed"]))
     put(185, text_field(user["expiry_date"], 6))
     put(191, struct.pack("<B", user["expired_security"]))
     put(192, bytes(16))
@@ -232,14 +232,14 @@ def user_record(user):
     put(216, mbf_double(user["total_upload"]))
     put(224, text_field(user["delete"], 1))
     put(225, bytes(173))
-    put(398, struct.pack("<h", user["last_conference"]))
+    put(398, struct.pack("<H", user["last_conference"]))
     assert len(record) == USER_RECORD_SIZE
     return bytes(record)
 
 
 def index_record(record_number, name):
     """One 27-byte PCBNDX record: the user's record number and name."""
-    return struct.pack("<h", record_number) + text_field(name, 25)
+    return struct.pack("<H", record_number) + text_field(name, 25)
 
 
 def caller_log_record(text):

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
       "NODE-STATUS-FILE  replaces line 3 of BELLWORT.CFG (the name of USERNET.DAT).\n"
       "--check-keys      shows the bytes the terminal sends for each key pressed and the\n"
       "                  key they are read as; ESC twice ends it.",
-      "  0  ended with ESC, or the node status file was empty\n"
+      "  0  ended with ESC, or the node status file was empty or gone from its name\n"
       "  1  could not run: a bad or unknown setting, no terminal, or a failure (the\n"
       "     message is on standard error)\n"
       "  2  BELLWORT.CFG could not be read (the configuration error screen)\n"

@@ -2,7 +2,8 @@
 # The board's directory disappears while the node monitor runs (a file server gone): the
 # lost-connection screen, the program ends with the cursor under it and the terminal as it
 # was before the program started, and exit status 4. A node status file emptied under the
-# monitor ends it with a cleared screen, no message and status 0.
+# monitor ends it with a cleared screen, no message and status 0; so does one moved away,
+# which reads as empty and is not made again on the board.
 source "$(dirname "$0")/monitor_tmux.sh"
 
 make_board
@@ -29,5 +30,16 @@ wait_for "[ Status Window ]"
 status=$(wait_for_exit)
 [ "$status" = 0 ] || fail "the empty USERNET.DAT ended with status $status, not 0"
 ! bw_screen | grep -q '[^ ]' || fail "the screen was not cleared for an empty USERNET.DAT"
+expect_terminal_restored
+bw_kill
+
+make_board
+start_monitor
+wait_for "[ Status Window ]"
+mv "$board/PCB/MAIN/USERNET.DAT" "$board/PCB/MAIN/USERNET.OLD"
+status=$(wait_for_exit)
+[ "$status" = 0 ] || fail "the moved USERNET.DAT ended with status $status, not 0"
+! bw_screen | grep -q '[^ ]' || fail "the screen was not cleared for a moved USERNET.DAT"
+[ ! -e "$board/PCB/MAIN/USERNET.DAT" ] || fail "a USERNET.DAT was made on the board"
 expect_terminal_restored
 echo "lost connection: ok"
