@@ -57,7 +57,7 @@ class FileViewer {
     return static_cast<int>(std::clamp(number, 1.0, 32767.0));
   }
 
-  // Opens the current node's file (creating an empty one) and tells whether it holds records.
+  // Opens the current node's file (a missing one is empty) and tells whether it holds records.
   bool openCurrent() {
     file_.reset();
     file_.emplace(platform_, NodeFileName(kind_, values_.config, current_), kind_.recordSize);

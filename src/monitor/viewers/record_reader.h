@@ -17,7 +17,8 @@ namespace bellwort {
 
 class RecordReader {
  public:
-  // Opens (creating an empty file when it is missing) or throws RuntimeFailure.
+  // Opens for reading (a missing file reads as an empty one and is not made) or throws
+  // RuntimeFailure.
   RecordReader(Platform& platform, std::string_view dosName, std::size_t recordSize);
 
   std::size_t recordSize() const { return file_.recordSize(); }
