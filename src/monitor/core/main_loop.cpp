@@ -20,29 +20,34 @@ namespace bellwort {
 
 namespace {
 
-// Runs the command of a result the table knows; false for any other result.
-bool StartCommand(Platform& platform, ProgramValues& values, int command) {
+// Starts the command of a result; a command added to the table without a case here is
+// named by the compiler.
+void StartCommand(Platform& platform, ProgramValues& values, MonitorCommand command) {
   switch (command) {
-    case result::kNetworkMonitor: RunNetworkMonitor(platform, values); return true;
-    case result::kCallerStatistics: ShowCallerStatistics(platform, values); return true;
-    case result::kHelp: ShowHelpScreen(platform); return true;
-    case result::kCallerSearch: EnterCallerSearch(platform, values); return true;
-    case result::kCallerLog: ViewCallerLog(platform, values); return true;
-    case result::kChatFile: ViewChatFile(platform, values); return true;
-    case result::kAlertSwitch: ToggleAlertSwitch(platform, values); return true;
-    case result::kSecurityLevels: ShowSecurityLevels(platform, values); return true;
-    case result::kCallerSearchList: ShowCallerSearchList(platform, values); return true;
-    case result::kSysopMenu: ShowSysopMenu(platform, values); return true;
-    case result::kDosShell: RunDosShell(platform); return true;
-    case result::kUserByName: ShowUserByName(platform, values); return true;
-    case result::kExtendedHelp: ShowExtendedHelp(platform); return true;
-    default: break;
+    case MonitorCommand::kNetworkMonitor: RunNetworkMonitor(platform, values); return;
+    case MonitorCommand::kShutdown: return;  // the main loop ends the program itself
+    case MonitorCommand::kCallerStatistics: ShowCallerStatistics(platform, values); return;
+    case MonitorCommand::kHelp: ShowHelpScreen(platform); return;
+    case MonitorCommand::kCallerSearch: EnterCallerSearch(platform, values); return;
+    case MonitorCommand::kCallerLog: ViewCallerLog(platform, values); return;
+    case MonitorCommand::kChatFile: ViewChatFile(platform, values); return;
+    case MonitorCommand::kAlertSwitch: ToggleAlertSwitch(platform, values); return;
+    case MonitorCommand::kSecurityLevels: ShowSecurityLevels(platform, values); return;
+    case MonitorCommand::kCallerSearchList: ShowCallerSearchList(platform, values); return;
+    case MonitorCommand::kSysopMenu: ShowSysopMenu(platform, values); return;
+    case MonitorCommand::kDosShell: RunDosShell(platform); return;
+    case MonitorCommand::kUserByName: ShowUserByName(platform, values); return;
+    case MonitorCommand::kExtendedHelp: ShowExtendedHelp(platform); return;
+    case MonitorCommand::kEditMenuDefinition:
+    case MonitorCommand::kEditConfiguration:
+    case MonitorCommand::kPackMessageBases:
+    case MonitorCommand::kPackUsersFile:
+    case MonitorCommand::kChangeStatistics:
+    case MonitorCommand::kResetCallerNumber:
+    case MonitorCommand::kRunFiler:
+    case MonitorCommand::kRunSm:
+    case MonitorCommand::kRunSetup: LaunchUtility(platform, values, command); return;
   }
-  if (command <= result::kFirstLaunch && command >= result::kLastLaunch) {
-    LaunchUtility(platform, values, command);
-    return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -78,39 +83,42 @@ void RecoverFromRunTimeFailure(ProgramValues& values) {
   values.searchName = " ";
 }
 
-std::optional<int> RunCommandForResult(Platform& platform, ProgramValues& values, int command) {
-  if (command == result::kShutdown) {
+std::optional<int> RunCommandForResult(Platform& platform, ProgramValues& values, int result) {
+  const std::optional<MonitorCommand> command = CommandForResult(result);
+  if (!command) {
+    ShowResultError(platform, result);
+    return exit_status::kResultError;
+  }
+  if (*command == MonitorCommand::kShutdown) {
     ClearScreen(platform);
     platform.present();
     return exit_status::kEnded;
   }
   try {
-    if (StartCommand(platform, values, command)) return std::nullopt;
+    StartCommand(platform, values, *command);
   } catch (const RuntimeFailure& failure) {
     values.statusNotice = failure.notice();
     if (!failure.refused()) RecoverFromRunTimeFailure(values);
-    return std::nullopt;
   }
-  ShowResultError(platform, command);
-  return exit_status::kResultError;
+  return std::nullopt;
 }
 
 int RunMainLoop(Platform& platform, ProgramValues& values) {
   for (;;) {
-    int command = 0;
+    int result = 0;
     try {
-      command = RunNodeMonitor(platform, values);
+      result = RunNodeMonitor(platform, values);
     } catch (const RuntimeFailure&) {
       RecoverFromRunTimeFailure(values);
       continue;
     }
-    if (const std::optional<int> status = RunCommandForResult(platform, values, command)) {
+    if (const std::optional<int> status = RunCommandForResult(platform, values, result)) {
       return *status;
     }
   }
 }
 
-void ShowResultError(Platform& platform, int command) {
+void ShowResultError(Platform& platform, int result) {
   platform.bell();
   ClearScreen(platform);
   VideoMemory& video = platform.video();
@@ -119,8 +127,8 @@ void ShowResultError(Platform& platform, int command) {
     PrintAt(video, text, 0, row, CentredColumnEven(text.size()), attribute);
   };
   printCentredEven("[ Bellwort Error ]", 1, attr::kTitle);
-  printCentredEven(" Error Code #" + NumberWithBlank(command), 3, attr::kBody);
-  if (command == kMissingFileResult) {
+  printCentredEven(" Error Code #" + NumberWithBlank(result), 3, attr::kBody);
+  if (result == kMissingFileResult) {
     printCentredEven("#271 Means A File Is Not Found. Check Your BELLWORT.CFG", 5, attr::kBody);
   }
   Locate(platform, 15, 1);

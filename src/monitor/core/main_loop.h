@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "monitor/state/monitor_commands.h"
 #include "monitor/state/program_values.h"
-#include "monitor/state/result_codes.h"
 #include "platform/services/platform.h"
 
 namespace bellwort {

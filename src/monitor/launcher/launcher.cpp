@@ -186,18 +186,20 @@ void RunFullScreenUtility(Platform& platform, const Configuration& config, const
 
 }  // namespace
 
-void LaunchUtility(Platform& platform, ProgramValues& values, int result) {
+void LaunchUtility(Platform& platform, ProgramValues& values, MonitorCommand command) {
   const Configuration& config = values.config;
-  switch (result) {
-    case -14: EditMenuDefinition(platform, values); break;
-    case -15: EditConfiguration(platform, values); break;
-    case -16: PackMessageBases(platform, config); break;
-    case -17: PackUsersFile(platform, config); break;
-    case -18: ChangeStatistics(platform, config); break;
-    case -19: ResetCallerNumber(platform); break;
-    case -20: RunFullScreenUtility(platform, config, "PCBFILER", true); break;
-    case -21: RunFullScreenUtility(platform, config, "PCBSM", true); break;
-    case -22: RunFullScreenUtility(platform, config, "PCBSETUP", false); break;
+  switch (command) {
+    case MonitorCommand::kEditMenuDefinition: EditMenuDefinition(platform, values); break;
+    case MonitorCommand::kEditConfiguration: EditConfiguration(platform, values); break;
+    case MonitorCommand::kPackMessageBases: PackMessageBases(platform, config); break;
+    case MonitorCommand::kPackUsersFile: PackUsersFile(platform, config); break;
+    case MonitorCommand::kChangeStatistics: ChangeStatistics(platform, config); break;
+    case MonitorCommand::kResetCallerNumber: ResetCallerNumber(platform); break;
+    case MonitorCommand::kRunFiler: RunFullScreenUtility(platform, config, "PCBFILER", true); break;
+    case MonitorCommand::kRunSm: RunFullScreenUtility(platform, config, "PCBSM", true); break;
+    case MonitorCommand::kRunSetup:
+      RunFullScreenUtility(platform, config, "PCBSETUP", false);
+      break;
     default: break;
   }
 }

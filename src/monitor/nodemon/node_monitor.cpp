@@ -11,8 +11,8 @@
 #include "monitor/nodemon/node_selection.h"
 #include "monitor/nodemon/node_status_file.h"
 #include "monitor/nodemon/remote_alerts.h"
+#include "monitor/state/monitor_commands.h"
 #include "monitor/state/program_end.h"
-#include "monitor/state/result_codes.h"
 #include "toolkit/basic_rules.h"
 #include "toolkit/console.h"
 
@@ -25,32 +25,6 @@ constexpr int kSecondsPerDay = 86400;
 // The longest the loop sleeps between two looks at the file's reachability.
 constexpr int kLongestWaitMs = 100;
 constexpr int kClearedAttribute = 0;
-
-std::optional<int> ResultFor(Key key) {
-  if (key == keys::Enter) return result::kNetworkMonitor;
-  if (key == keys::Escape) return result::kShutdown;
-  if (!key.isExtended()) return std::nullopt;
-  const int scan = key.scan;
-  switch (scan) {
-    case keys::kF1 + 9: return result::kCallerStatistics;  // F10
-    case keys::kF1 + 0: return result::kHelp;
-    case keys::kF1 + 8: return result::kCallerSearch;  // F9
-    case keys::kF1 + 1: return result::kCallerLog;
-    case keys::kF1 + 2: return result::kChatFile;
-    case keys::kF1 + 3: return result::kAlertSwitch;
-    case keys::kF1 + 4: return result::kSecurityLevels;
-    case keys::kF1 + 5: return result::kCallerSearchList;
-    case keys::kF1 + 7: return result::kSysopMenu;  // F8
-    case keys::kF1 + 6: return result::kDosShell;   // F7
-    case keys::kAltF1: return result::kExtendedHelp;
-    default: break;
-  }
-  // CTRL F1 looks a user up; CTRL F2 to CTRL F10 launch the outside utilities in order.
-  if (scan >= keys::kCtrlF1 && scan < keys::kCtrlF1 + 10) {
-    return result::kUserByName - (scan - keys::kCtrlF1);
-  }
-  return std::nullopt;
-}
 
 // What the last screen drew is on the terminal before the program ends.
 [[noreturn]] void EndProgram(Platform& platform, int exitStatus) {
@@ -104,7 +78,9 @@ class NodeMonitorRun : private AlertScreen {
       if (!values_.statusNotice.empty()) showNotice();
       const std::optional<Key> key = platform_.waitKey(waitMs());
       if (!key) continue;
-      if (const std::optional<int> result = ResultFor(*key)) return finish(*result);
+      if (const std::optional<MonitorCommand> command = CommandForKey(*key)) {
+        return finish(*command);
+      }
       if (!Navigate(selection_, *key)) platform_.bell();
     }
   }
@@ -261,11 +237,11 @@ class NodeMonitorRun : private AlertScreen {
     return static_cast<int>(std::min<double>(ms, kLongestWaitMs));
   }
 
-  int finish(int result) {
-    if (result == result::kCallerStatistics)
+  int finish(MonitorCommand command) {
+    if (command == MonitorCommand::kCallerStatistics)
       values_.callerNameForF10 = table_.callerName(selection_.selected);
     values_.selectedNode = NumberText(selection_.selected);
-    return result;
+    return ResultCode(command);
   }
 
   Platform& platform_;

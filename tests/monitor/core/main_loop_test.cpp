@@ -149,14 +149,17 @@ TEST(MainLoopCommands, SysopMenuShowsWhatTheMenuEditorChanged) {
       fake.writeFile("BELLWORT.DEF", edited);
     }
   };
-  ASSERT_EQ(RunCommandForResult(fake.platform(), values, result::kFirstLaunch), std::nullopt);
+  ASSERT_EQ(
+      RunCommandForResult(fake.platform(), values, ResultCode(MonitorCommand::kEditMenuDefinition)),
+      std::nullopt);
   VideoMemory& video = fake.video();
   fake.keys.push(testing::Action{[&] {
     EXPECT_TRUE(TextAt(video, 1, 35, "[ Edited ]", 78));
     EXPECT_TRUE(TextAt(video, 9, 40, "ALT F4  - Key 14", 11));
   }});
   fake.keys.push(keys::Escape);
-  ASSERT_EQ(RunCommandForResult(fake.platform(), values, result::kSysopMenu), std::nullopt);
+  ASSERT_EQ(RunCommandForResult(fake.platform(), values, ResultCode(MonitorCommand::kSysopMenu)),
+            std::nullopt);
   EXPECT_EQ(fake.commands.lines, std::vector<std::string>{"KEYLOOM C:\\BELLWORT.DEF"});
   EXPECT_TRUE(fake.keys.empty());
 }

@@ -51,7 +51,7 @@ struct Board {
           std::filesystem::relative(std::filesystem::current_path(), fake.root()).string());
     };
   }
-  void launch(int result) { LaunchUtility(fake.platform(), values, result); }
+  void launch(int result) { LaunchUtility(fake.platform(), values, MonitorCommand{result}); }
   std::string directory() const {
     return std::filesystem::relative(std::filesystem::current_path(), fake.root()).string();
   }
