@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/configuration.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr int kValueColumn = 21;
 constexpr int kValueWidth = 35;
+// The frame's right edge stands in column 80; typing stays left of it.
+constexpr int kRowEnd = 79;
 constexpr const char* kHeading = "[ FINDLST v1.0 Bellwort Caller Search Editor ]";
 constexpr const char* kFailureHeading = "[ FINDLST v1.0 Error ]";
 
@@ -79,8 +82,9 @@ class CallerListEditor {
       if (key == keys::Escape) return close();
       if (key.isExtended() && key.scan >= keys::kF1 && key.scan < keys::kF1 + kCallerListNames) {
         const int k = key.scan - keys::kF1 + 1;
-        FieldEdit(platform_, {NameRow(k), kValueColumn, kValueWidth}, names_[k - 1],
+        FieldEdit(platform_, {NameRow(k), kValueColumn, kValueWidth, kRowEnd}, names_[k - 1],
                   loaded_[k - 1]);
+        if (names_[k - 1].size() > std::size_t{kValueWidth}) clearTypingPast(NameRow(k));
         showNames();
         continue;
       }
@@ -149,10 +153,20 @@ class CallerListEditor {
     return true;
   }
 
+  // The page shows the first 35 columns of each name; the file keeps it whole.
   void showNames() {
     for (int k = 1; k <= kCallerListNames; ++k) {
-      PrintAt(video_, names_[k - 1], 0, NameRow(k), kValueColumn, attr::kBody);
+      PrintAt(video_, std::string_view(names_[k - 1]).substr(0, kValueWidth), 0, NameRow(k),
+              kValueColumn, attr::kBody);
     }
+  }
+
+  // A name typed longer than its 35 columns ran on towards the frame; that part goes as the
+  // value area went before typing.
+  void clearTypingPast(int row) {
+    constexpr int kFirst = kValueColumn + kValueWidth;
+    PrintAt(video_, std::string(static_cast<std::size_t>(kRowEnd - kFirst + 1), ' '), 0, row,
+            kFirst, 0);
   }
 
   void showHelp() { ShowEditorHelp(platform_, "[ FINDLST v1.0 Help Screen ]", kHelpLines, 21); }

@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kValueColumn = 44;
 constexpr int kValueWidth = 35;
+// The frame's right edge stands in column 80; typing stays left of it.
+constexpr int kRowEnd = 79;
 constexpr const char* kHeading = "[ Bellwort v1.1 Configuration Editor ]";
 constexpr const char* kAnyKey = "[ Press Any Key To Continue ]";
 constexpr const char* kFailureHeading = "[ SETWELL v1.1 Error ]";
@@ -168,13 +170,15 @@ class ConfigurationEditor {
     const int first = page == 1 ? 3 : 11;
     const int last = page == 1 ? 10 : 14;
     for (int line = first; line <= last; ++line) {
-      PrintAt(video_, config_.line(line), 0, LineRow(page, line), kValueColumn, attr::kBody);
+      // A value longer than its area shows its end there, so the frame stays whole.
+      PrintAt(video_, EndWithin(config_.line(line), kValueWidth), 0, LineRow(page, line),
+              kValueColumn, attr::kBody);
     }
   }
 
   void editLine(int page, int line) {
-    FieldEdit(platform_, {LineRow(page, line), kValueColumn, kValueWidth}, config_.line(line),
-              loaded_.line(line));
+    FieldEdit(platform_, {LineRow(page, line), kValueColumn, kValueWidth, kRowEnd},
+              config_.line(line), loaded_.line(line));
   }
 
   int pageOneKey(const Key& key) {

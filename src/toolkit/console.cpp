@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "toolkit/screen.h"
+
 namespace bellwort {
 
 namespace {
 
 constexpr int kMaxLineLength = 255;
+// Where the line is typed again when "Redo from start" had to share the last row with it.
+constexpr int kRetryColumn = 17;
 
 void ScrollUp(VideoMemory& video) {
   const int rows = video.rows();
@@ -39,14 +43,59 @@ void PutCharacter(VideoMemory& video, char c) {
   }
 }
 
-// Moves the cursor one cell back, onto the end of the previous row at column 1.
-void StepBack(VideoMemory& video) {
-  if (video.cursorColumn() > 1) {
-    video.setCursor(video.cursorRow(), video.cursorColumn() - 1);
-  } else if (video.cursorRow() > 1) {
-    video.setCursor(video.cursorRow() - 1, VideoMemory::kColumns);
+// The typed line as it shows, from where typing began: it runs on into the next rows at
+// column 80, or with a row end it stays in its row up to that column. Where the line is
+// longer than the cells it may use, the last row of them shows the line's end behind a cut
+// mark, and the cursor stands in that row's last cell.
+class LineEcho {
+ public:
+  LineEcho(VideoMemory& video, int rowEnd) : video_(video) {
+    const int row = video.cursorRow();
+    first_ = VideoMemory::offsetOf(row, video.cursorColumn());
+    last_ = rowEnd > 0 ? VideoMemory::offsetOf(row, std::max(rowEnd, video.cursorColumn()))
+                       : VideoMemory::offsetOf(video.rows(), VideoMemory::kColumns);
+    drawnEnd_ = first_;
   }
-}
+
+  void show(std::string_view line) {
+    const std::size_t capacity = last_ - first_ + 1;
+    const std::size_t lastRowStart = std::max(first_, last_ - (last_ % VideoMemory::kColumns));
+    std::size_t end = first_;
+    std::size_t cursor = 0;
+    if (line.size() < capacity) {
+      for (const char c : line) put(end++, c);
+      cursor = end;
+    } else {
+      const std::size_t before = lastRowStart - first_;
+      for (std::size_t at = 0; at < before; ++at) put(end++, line[at]);
+      // Cut mark, the end of the line, and the cursor in the row's last cell.
+      const std::size_t room = last_ - lastRowStart;
+      if (room >= 2) {
+        put(end++, static_cast<char>(kCutMark));
+        for (const char c : line.substr(line.size() - (room - 1))) put(end++, c);
+      } else {
+        for (const char c : line.substr(line.size() - room)) put(end++, c);
+      }
+      cursor = last_;
+    }
+    for (std::size_t at = end; at < drawnEnd_; ++at) put(at, ' ');
+    drawnEnd_ = end;
+    video_.setCursor(static_cast<int>(cursor / VideoMemory::kColumns) + 1,
+                     static_cast<int>(cursor % VideoMemory::kColumns) + 1);
+  }
+
+ private:
+  // A typed TAB is kept in the line and shown as a blank, never as the control glyph.
+  void put(std::size_t offset, char c) {
+    video_.setCell(offset,
+                   Cell{static_cast<std::uint8_t>(c == '\t' ? ' ' : c), video_.textAttribute()});
+  }
+
+  VideoMemory& video_;
+  std::size_t first_ = 0;
+  std::size_t last_ = 0;
+  std::size_t drawnEnd_ = 0;
+};
 
 }  // namespace
 
@@ -79,39 +128,33 @@ void PrintLine(Platform& platform, std::string_view text) {
   NewLine(platform.video());
 }
 
-std::string ReadLine(Platform& platform) {
+std::string ReadLine(Platform& platform, int rowEnd) {
   VideoMemory& video = platform.video();
+  LineEcho echo(video, rowEnd);
   std::string line;
   video.showCursor(true);
-  auto eraseLast = [&] {
-    line.pop_back();
-    StepBack(video);
-    video.setCell(VideoMemory::offsetOf(video.cursorRow(), video.cursorColumn()),
-                  Cell{' ', video.textAttribute()});
-  };
   for (;;) {
     const Key key = platform.waitKey();
     if (key == keys::Enter) break;
     if (key == keys::Backspace) {
-      if (!line.empty()) eraseLast();
+      if (!line.empty()) line.pop_back();
+    } else if (key == keys::Escape) {  // the console's line editing: ESC takes back the line
+      line.clear();
+    } else if (key.isExtended()) {
       continue;
-    }
-    if (key == keys::Escape) {  // the console's line editing: ESC takes back the whole line
-      while (!line.empty()) eraseLast();
-      continue;
-    }
-    if (key.isExtended()) continue;
-    const bool tab = key == keys::Tab;
-    if ((key.character < 32 && !tab) || static_cast<int>(line.size()) >= kMaxLineLength) {
+    } else if ((key.character < 32 && key != keys::Tab) ||
+               static_cast<int>(line.size()) >= kMaxLineLength) {
       platform.bell();
       continue;
+    } else {
+      line.push_back(static_cast<char>(key.character));
     }
-    line.push_back(static_cast<char>(key.character));
-    // A typed TAB is kept in the line and echoed as a blank, never as the control glyph.
-    PutCharacter(video, tab ? ' ' : static_cast<char>(key.character));
+    echo.show(line);
   }
   video.showCursor(false);
-  NewLine(video);
+  // The line ends at the start of the next row; on the last row it stays there, so that an
+  // entry never scrolls the screen it is typed on.
+  video.setCursor(std::min(video.cursorRow() + 1, video.rows()), 1);
   return line;
 }
 
@@ -136,10 +179,21 @@ std::optional<std::string> ParseEntryValue(std::string_view line) {
   return value;
 }
 
-std::string EnterValue(Platform& platform) {
+std::string EnterValue(Platform& platform, int rowEnd) {
+  VideoMemory& video = platform.video();
   for (;;) {
-    if (auto value = ParseEntryValue(ReadLine(platform))) return *value;
-    PrintLine(platform, "Redo from start");
+    if (auto value = ParseEntryValue(ReadLine(platform, rowEnd))) return *value;
+    const int row = video.cursorRow();
+    if (row < video.rows()) {
+      PrintLine(platform, "Redo from start");
+      continue;
+    }
+    // The refused line ended on the last rows: there is no row below for the retry, so the
+    // message and the line typed again share the last row, and nothing above moves.
+    const std::uint8_t attribute = video.textAttribute();
+    PrintAt(video, std::string(VideoMemory::kColumns, ' '), 0, row, 1, attribute);
+    PrintAt(video, "Redo from start", 0, row, 1, attribute);
+    video.setCursor(row, kRetryColumn);
   }
 }
 

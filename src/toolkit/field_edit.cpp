@@ -73,14 +73,15 @@ void FieldEdit(Platform& platform, const FieldPlace& place, std::string& value,
                const std::string& loaded) {
   PrintAt(platform.video(), std::string(static_cast<std::size_t>(place.width), ' '), 0, place.row,
           place.column, 0);
-  const std::string typed = ReadEntryAt(platform, place.row, place.column, kTypingColour);
+  const std::string typed =
+      ReadEntryAt(platform, place.row, place.column, kTypingColour, place.rowEnd);
   value = typed.empty() ? loaded : typed;
 }
 
-std::string ReadEntryAt(Platform& platform, int row, int column, int colour) {
+std::string ReadEntryAt(Platform& platform, int row, int column, int colour, int rowEnd) {
   SetTextColor(platform, colour);
   Locate(platform, row, column);
-  return EnterValue(platform);
+  return EnterValue(platform, rowEnd);
 }
 
 bool IsYes(std::string_view answer) {

@@ -34,12 +34,14 @@ void PrintHeading(Platform& platform, std::string_view text, int row, int attrib
 void ShowEditorHelp(Platform& platform, std::string_view heading,
                     std::span<const char* const> lines, int column);
 
-// A field on an edit page: its row, the column its value starts in, and the width of the
-// value area that is blanked before typing.
+// A field on an edit page: its row, the column its value starts in, the width of the value
+// area that is blanked before typing, and the column the typing stays within (0: it runs on
+// into the next rows, see ReadLine).
 struct FieldPlace {
   int row;
   int column;
   int width;
+  int rowEnd = 0;
 };
 
 // Blanks the value area, then reads a value typed at the field in the typing colour. An
@@ -47,8 +49,9 @@ struct FieldPlace {
 void FieldEdit(Platform& platform, const FieldPlace& place, std::string& value,
                const std::string& loaded);
 
-// Reads one typed value at (row, column) in the given colour, with "Redo from start".
-std::string ReadEntryAt(Platform& platform, int row, int column, int colour);
+// Reads one typed value at (row, column) in the given colour, with "Redo from start"; the
+// row end as for ReadLine.
+std::string ReadEntryAt(Platform& platform, int row, int column, int colour, int rowEnd = 0);
 
 // The answer of a closing question counts as yes when it starts with Y or y.
 bool IsYes(std::string_view answer);

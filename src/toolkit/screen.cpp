@@ -144,4 +144,10 @@ void PrintCentred(VideoMemory& video, std::string_view text, int row, int attrib
   PrintAt(video, text, 0, row, CentredColumn(text.size()), attribute);
 }
 
+std::string EndWithin(std::string_view text, std::size_t width) {
+  if (text.size() <= width) return std::string(text);
+  if (width == 0) return {};
+  return static_cast<char>(kCutMark) + std::string(text.substr(text.size() - (width - 1)));
+}
+
 }  // namespace bellwort

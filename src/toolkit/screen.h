@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/codecs/video_memory.h"
@@ -44,6 +45,13 @@ int MatchPrefix(int mode, std::string_view pattern, std::string_view subject);
 int CentredColumn(std::size_t length);
 // Column of a text centred by (80 - n) / 2 rounded to the nearest, halves to even.
 int CentredColumnEven(std::size_t length);
+
+// Stands first in a run of cells that shows only the end of a longer text (CP437 '«').
+inline constexpr std::uint8_t kCutMark = 0xAE;
+
+// A text for a run of width cells: the whole text when it fits, else the cut mark and the
+// text's last width - 1 characters.
+std::string EndWithin(std::string_view text, std::size_t width);
 
 // PrintAt of a centred text (first rule) on page 0.
 void PrintCentred(VideoMemory& video, std::string_view text, int row, int attribute);

@@ -275,5 +275,32 @@ TEST_F(FindlstTest, WhatItCannotUseItLeavesAlone) {
   }
 }
 
+// The page shows 35 columns of a name, read or typed, and the frame stays whole; the file
+// keeps every name whole.
+TEST_F(FindlstTest, ANameShowsItsFirst35Columns) {
+  const std::string stored = "A CALLER NAME THAT RUNS FAR PAST ITS THIRTY-FIVE COLUMNS, 62ch";
+  const std::string typed = "ANOTHER NAME TYPED MUCH LONGER THAN THE THIRTY-FIVE COLUMNS IT HAS";
+  const auto rowShows = [&](int row, const std::string& name) {
+    EXPECT_TRUE(TextAt(fake.video(), row, 21, name.substr(0, 35), 11)) << ScreenDump(fake.video());
+    EXPECT_TRUE(CharsAt(fake.video(), row, 56, std::string(24, ' '))) << ScreenDump(fake.video());
+    EXPECT_TRUE(TextAt(fake.video(), row, 80, "\xBA", 14));
+    EXPECT_TRUE(TextAt(fake.video(), row + 1, 1, "\xBA", 14));
+    EXPECT_TRUE(CharsAt(fake.video(), row + 1, 2, std::string(78, ' ')));
+  };
+  store(NamesWith(1, stored));
+  check([&] { rowShows(3, stored); });
+  fake.keys.push(keys::F(2));
+  fake.keys.type(typed + "\r");
+  check([&] {
+    rowShows(3, stored);
+    rowShows(5, typed);
+  });
+  close("y");
+  EXPECT_EQ(run(), 0);
+  std::vector<std::string> saved = NamesWith(1, stored);
+  saved[1] = typed;
+  EXPECT_EQ(file(), CrLfLines(saved));
+}
+
 }  // namespace
 }  // namespace bellwort

@@ -241,16 +241,54 @@ TEST_F(SetwellTest, EditPagesShowLabelsAndValues) {
   EXPECT_EQ(run(), 0);
 }
 
-TEST_F(SetwellTest, ALongValueRunsOnIntoTheNextRowAndIsKeptWhole) {
+// A value longer than its 35 columns shows its end there behind the cut mark, so the frame's
+// right edge and the row below stay as drawn; the file keeps the whole value.
+TEST_F(SetwellTest, ALongValueShowsItsEndWithinTheRowAndIsKeptWhole) {
   const std::string longPath = "X:\\A_VERY_LONG_DIRECTORY_NAME\\AND_ANOTHER\\USERNET.DAT";
+  const std::string shown = "\xAE" + longPath.substr(longPath.size() - 34);
+  const auto frameWhole = [&](int row) {
+    EXPECT_TRUE(TextAt(fake.video(), row, 80, "\xBA", 14)) << ScreenDump(fake.video());
+    EXPECT_TRUE(TextAt(fake.video(), row + 1, 1, "\xBA", 14)) << ScreenDump(fake.video());
+    EXPECT_TRUE(CharsAt(fake.video(), row + 1, 2, std::string(78, ' ')));
+  };
   store(StoredWith(3, longPath));
   check([&] {
-    EXPECT_TRUE(TextAt(fake.video(), 7, 44, longPath.substr(0, 37), 11));
-    EXPECT_TRUE(TextAt(fake.video(), 8, 1, longPath.substr(37), 11));
+    EXPECT_TRUE(TextAt(fake.video(), 7, 44, shown, 11));
+    frameWhole(7);
   });
   close("y");
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(file(), CrLfLines(StoredWith(3, longPath)));
+}
+
+// Typing past the row shows the typed line's end within it, with the cursor before the frame;
+// the entry takes the whole line.
+TEST_F(SetwellTest, TypingPastTheRowKeepsTheFrameWhole) {
+  const std::string typed = "X:\\" + std::string(60, 'D') + "\\TYPED_AT_LENGTH.DAT";
+  store();
+  fake.keys.push(keys::F(4));
+  fake.keys.type(typed.substr(0, 35));
+  check([&] {
+    EXPECT_TRUE(TextAt(fake.video(), 9, 44, typed.substr(0, 35), 10));
+    EXPECT_EQ(fake.video().cursorColumn(), 79);
+  });
+  fake.keys.type(typed.substr(35));
+  check([&] {
+    EXPECT_TRUE(TextAt(fake.video(), 9, 44, "\xAE" + typed.substr(typed.size() - 34), 10))
+        << ScreenDump(fake.video());
+    EXPECT_TRUE(TextAt(fake.video(), 9, 80, "\xBA", 14));
+    EXPECT_TRUE(TextAt(fake.video(), 10, 1, "\xBA", 14));
+    EXPECT_EQ(fake.video().cursorRow(), 9);
+    EXPECT_EQ(fake.video().cursorColumn(), 79);
+  });
+  fake.keys.type("\r");
+  check([&] {
+    EXPECT_TRUE(TextAt(fake.video(), 9, 44, "\xAE" + typed.substr(typed.size() - 34), 11));
+    EXPECT_TRUE(TextAt(fake.video(), 9, 80, "\xBA", 14));
+  });
+  close("y");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(file(), CrLfLines(StoredWith(4, typed)));
 }
 
 TEST_F(SetwellTest, FieldEditBlanksTheAreaAndTypesInGreen) {

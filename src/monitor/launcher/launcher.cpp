@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kEntryColumn = 11;
 constexpr int kEntryColour = 12;
+// The frames' right edge stands in column 80; typing stays left of it.
+constexpr int kEntryRowEnd = 79;
 
 struct ReminderLine {
   int row;
@@ -48,7 +50,7 @@ void DrawParameterBox(Platform& platform) {
 std::string ReadEntry(Platform& platform, int row) {
   Locate(platform, row, kEntryColumn);
   SetTextColor(platform, kEntryColour);
-  return TrimBlanks(EnterValue(platform));
+  return TrimBlanks(EnterValue(platform, kEntryRowEnd));
 }
 
 struct Entries {

@@ -301,6 +301,30 @@ TEST(LaunchUtility, MessagePackScreen) {
   EXPECT_TRUE(board.fake.keys.empty());
 }
 
+// A LINE 1 typed past its row shows its end within the frame; the utility gets all of it.
+TEST(LaunchUtility, ALongEntryKeepsTheFrameWhole) {
+  Board board;
+  VideoMemory& video = board.fake.video();
+  std::string typed;
+  for (int area = 1; typed.size() < 90; ++area) typed += "/AREA:" + std::to_string(area) + " ";
+  typed += "/FAST";
+  board.fake.keys.type(typed);
+  board.fake.keys.push(Action{[&] {
+    EXPECT_TRUE(TextAt(video, 19, 11, "\xAE" + typed.substr(typed.size() - 67), 12))
+        << ScreenDump(video);
+    EXPECT_TRUE(TextAt(video, 19, 80, "\xBA", 14)) << ScreenDump(video);
+    EXPECT_TRUE(TextAt(video, 20, 1, "\xBA", 14)) << ScreenDump(video);
+    EXPECT_EQ(video.cursorRow(), 19);
+    EXPECT_EQ(video.cursorColumn(), 79);
+  }});
+  board.fake.keys.type("\r\r");
+  board.fake.keys.type("k");
+  board.launch(kCtrlF4);
+  ASSERT_EQ(board.fake.commands.lines.size(), 3u);
+  EXPECT_EQ(board.fake.commands.lines[1], "PCBPACK " + typed);
+  EXPECT_TRUE(board.fake.keys.empty());
+}
+
 TEST(LaunchUtility, UsersPackAndStatisticsScreens) {
   {
     Board board;
