@@ -5,6 +5,7 @@
 
 #include "monitor/nodemon/node_colours.h"
 #include "monitor/nodemon/node_monitor.h"
+#include "platform/command_line.h"
 #include "toolkit/console.h"
 #include "toolkit/screen.h"
 
@@ -44,7 +45,9 @@ void EnterCallerSearch(Platform& platform, ProgramValues& values) {
 
 void RunNetworkMonitor(Platform& platform, const ProgramValues& values) {
   ClearScreen(platform);
-  platform.runCommand("NODE " + values.selectedNode + " " + values.selectedNode);
+  // The screen is cleared the moment the network monitor ends.
+  platform.runCommand(
+      CommandLine("NODE " + values.selectedNode + " " + values.selectedNode).asksNoKeyAfter());
   ClearScreen(platform);
 }
 

@@ -4,6 +4,7 @@
 #include "monitor/launcher/launcher.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "monitor/launcher/typed_parameters.h"
@@ -51,6 +52,46 @@ std::string ReadEntry(Platform& platform, int row) {
   Locate(platform, row, kEntryColumn);
   SetTextColor(platform, kEntryColour);
   return TrimBlanks(EnterValue(platform, kEntryRowEnd));
+}
+
+// What the node monitor's status line says when a parameter screen ran nothing.
+constexpr const char* kNothingRun = "LINE 1 was left empty, so nothing was run";
+
+// A node number the board has (1 to its node count; any when the count is not known).
+bool IsNodeNumber(std::string_view text, int nodes) {
+  constexpr std::size_t kMostDigits = 5;
+  if (text.empty() || text.size() > kMostDigits) return false;
+  int number = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
+  }
+  return number >= 1 && (nodes <= 0 || number <= nodes);
+}
+
+// The node entry of the statistics screen: empty, or a node number; anything else is read
+// again, with what it needs said in the box's free row below it.
+std::string ReadNodeEntry(Platform& platform, int nodes) {
+  constexpr int kNodeRow = 12;
+  constexpr int kHintRow = 13;
+  VideoMemory& video = platform.video();
+  const std::string inside(78, ' ');
+  bool hinted = false;
+  for (;;) {
+    const std::string node = ReadEntry(platform, kNodeRow);
+    if (node.empty() || IsNodeNumber(node, nodes)) {
+      if (hinted) PrintAt(video, inside, 0, kHintRow, 2, attr::kClear);
+      return node;
+    }
+    const std::string hint =
+        nodes > 0 ? "NODE # takes a node number from 1 to " + NumberText(nodes) + ", or nothing"
+                  : "NODE # takes a node number, or nothing";
+    PrintAt(video, inside, 0, kHintRow, 2, attr::kClear);
+    PrintAt(video, hint, 0, kHintRow, 3, attr::kBright);
+    PrintAt(video, inside.substr(0, kEntryRowEnd - kEntryColumn + 1), 0, kNodeRow, kEntryColumn,
+            attr::kClear);
+    hinted = true;
+  }
 }
 
 struct Entries {
@@ -107,7 +148,8 @@ void EditConfiguration(Platform& platform, ProgramValues& values) {
   ClearScreen(platform);
 }
 
-void PackMessageBases(Platform& platform, const Configuration& config) {
+void PackMessageBases(Platform& platform, ProgramValues& values) {
+  const Configuration& config = values.config;
   ClearScreen(platform);
   Frame(platform, 17, 23);
   Frame(platform, 1, 15);
@@ -121,14 +163,18 @@ void PackMessageBases(Platform& platform, const Configuration& config) {
                   {11, 5, " /RENUMBER:[Number From Which To Begin Increment     /NOSIZE"},
                   {13, 5, " /RAMDISK:[Ram Drive]     /UPCASE"}});
   const Entries entries = ReadUpperCaseEntries(platform);
-  if (entries.first.empty()) return;
+  if (entries.first.empty()) {
+    values.statusNotice = kNothingRun;
+    return;
+  }
   ClearScreen(platform);
   CommandLine line("PCBPACK ");
   RunInBoardDirectory(platform, config, AddEntries(line, entries));
   AfterRunPrompt(platform);
 }
 
-void PackUsersFile(Platform& platform, const Configuration& config) {
+void PackUsersFile(Platform& platform, ProgramValues& values) {
+  const Configuration& config = values.config;
   ClearScreen(platform);
   Frame(platform, 17, 23);
   Frame(platform, 1, 9);
@@ -138,7 +184,10 @@ void PackUsersFile(Platform& platform, const Configuration& config) {
                             {5, 10, " /DAYS:[Number of Days]     /EXPDATE:MMDDYY     /KILLBAK"},
                             {7, 10, " /LEVEL:[Security Level]     /LOCK:DROP     /NOCALLER"}});
   const Entries entries = ReadUpperCaseEntries(platform);
-  if (entries.first.empty()) return;
+  if (entries.first.empty()) {
+    values.statusNotice = kNothingRun;
+    return;
+  }
   ClearScreen(platform);
   // The blank after the program name and the one before /USERS make two.
   CommandLine line("PCBPACK  /USERS ");
@@ -146,7 +195,8 @@ void PackUsersFile(Platform& platform, const Configuration& config) {
   AfterRunPrompt(platform);
 }
 
-void ChangeStatistics(Platform& platform, const Configuration& config) {
+void ChangeStatistics(Platform& platform, ProgramValues& values) {
+  const Configuration& config = values.config;
   VideoMemory& video = platform.video();
   ClearScreen(platform);
   Frame(platform, 17, 23);
@@ -160,9 +210,12 @@ void ChangeStatistics(Platform& platform, const Configuration& config) {
   PrintCentred(video, "[ Available Parameters To Change Statistics ]", 1, attr::kTitle);
   WriteReminders(platform, {{3, 13, " /RESETNODE     /RESETALL     /MSGS:###     /UP:###"},
                             {5, 13, " /DOWN:###     /NAME:[name]     /CITY:[city]"}});
-  const std::string node = ReadEntry(platform, 12);
+  const std::string node = ReadNodeEntry(platform, values.nodeCount);
   const Entries entries = ReadUpperCaseEntries(platform);
-  if (entries.first.empty()) return;
+  if (entries.first.empty()) {
+    values.statusNotice = kNothingRun;
+    return;
+  }
   ClearScreen(platform);
   CommandLine line("PCBSTATS /FILE:" + config.line(config_line::kStatisticsFile) + " /NODE:");
   line.addTyped(node).add(" ");
@@ -193,9 +246,9 @@ void LaunchUtility(Platform& platform, ProgramValues& values, MonitorCommand com
   switch (command) {
     case MonitorCommand::kEditMenuDefinition: EditMenuDefinition(platform, values); break;
     case MonitorCommand::kEditConfiguration: EditConfiguration(platform, values); break;
-    case MonitorCommand::kPackMessageBases: PackMessageBases(platform, config); break;
-    case MonitorCommand::kPackUsersFile: PackUsersFile(platform, config); break;
-    case MonitorCommand::kChangeStatistics: ChangeStatistics(platform, config); break;
+    case MonitorCommand::kPackMessageBases: PackMessageBases(platform, values); break;
+    case MonitorCommand::kPackUsersFile: PackUsersFile(platform, values); break;
+    case MonitorCommand::kChangeStatistics: ChangeStatistics(platform, values); break;
     case MonitorCommand::kResetCallerNumber: ResetCallerNumber(platform); break;
     case MonitorCommand::kRunFiler: RunFullScreenUtility(platform, config, "PCBFILER", true); break;
     case MonitorCommand::kRunSm: RunFullScreenUtility(platform, config, "PCBSM", true); break;

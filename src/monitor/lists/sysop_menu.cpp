@@ -63,10 +63,24 @@ int MenuKey(const Key& key) {
 
 void ShowSysopMenu(Platform& platform, ProgramValues& values) {
   const std::string& fileName = values.config.line(config_line::kMenuDefinitionFile);
-  const MenuDefinition menu = ReadMenuDefinition(platform, fileName);
+  // The failure is handled as any other; the status line names the file, so the key does
+  // not seem to do nothing.
+  MenuDefinition menu;
+  try {
+    menu = ReadMenuDefinition(platform, fileName);
+  } catch (const RuntimeFailure& failure) {
+    std::string notice = "Menu definition file " + fileName + " cannot be read";
+    if (fileName.empty()) {
+      notice = "Line 11 of BELLWORT.CFG names no menu definition file";
+    } else if (failure.dosError() == dos_error::kFileNotFound) {
+      notice = "No menu definition file " + fileName + "; CTRL F2 makes one";
+    }
+    throw RuntimeFailure(failure.dosError(), failure.what(), notice);
+  }
   if (!menu.complete()) {
     throw RuntimeFailure(dos_error::kReadFault,
-                         "the menu definition file " + fileName + " ends before its 41st line");
+                         "the menu definition file " + fileName + " ends before its 41st line",
+                         "Menu definition file " + fileName + " ends before line 41");
   }
   for (;;) {
     DrawMenu(platform, menu);

@@ -159,6 +159,14 @@ void EndChildOnInterrupt(int) {
   if (gInterruptedChild > 0) ::kill(static_cast<pid_t>(gInterruptedChild), SIGTERM);
 }
 
+// The shell ends with 127 when it found no command by the line's first word, and with 126
+// when it found one it cannot run.
+void TellWhyItDidNotRun(const std::string& program, int status) {
+  if (!WIFEXITED(status)) return;
+  if (WEXITSTATUS(status) == 127) throw CommandRefused(program + " was not found; nothing ran");
+  if (WEXITSTATUS(status) == 126) throw CommandRefused(program + " cannot be run; nothing ran");
+}
+
 struct ChildRun {
   std::vector<std::string> arguments;
   ChildSetup setup;
@@ -196,9 +204,14 @@ class LinuxCommandProcessor : public CommandProcessor {
       return;
     }
     switch (comspec_.kind) {
-      case ComspecSetting::Kind::kDefaultShell:
-        runInTerminal({{"/bin/sh", "-c", DefaultShellLine(line)}, {}, false, "", ""});
+      case ComspecSetting::Kind::kDefaultShell: {
+        const int status =
+            runInTerminal({{"/bin/sh", "-c", DefaultShellLine(line)}, {}, false, "", ""});
+        // The shell's word that the command is not there flashes by when nothing holds the
+        // screen after it; the sysop is told instead.
+        if (line.noKeyAfter()) TellWhyItDidNotRun(words[0], status);
         return;
+      }
       case ComspecSetting::Kind::kOwnProgram: {
         std::vector<std::string> arguments = comspec_.words;
         arguments.push_back(text);

@@ -159,11 +159,11 @@ TEST(LaunchUtility, CommandLinesAndDirectories) {
        {"PCBSTATS /FILE:C:\\PCB\\GEN\\PCBSTATS.DAT /NODE: /RESETALL /MSGS:5"},
        ".",
        "."},
-      {"statistics, node kept as typed",
+      {"statistics, a node entry that is no node number is asked again",
        kCtrlF6,
-       {" 3;reboot now ", "/name:sysop", ""},
+       {" 3;reboot now ", " 3 ", "/name:sysop", ""},
        1,
-       {"PCBSTATS /FILE:C:\\PCB\\GEN\\PCBSTATS.DAT /NODE:3;reboot now /NAME:SYSOP"},
+       {"PCBSTATS /FILE:C:\\PCB\\GEN\\PCBSTATS.DAT /NODE:3 /NAME:SYSOP"},
        ".",
        "."},
       {"statistics, entry 1 empty", kCtrlF6, {"3", "", "/up:5"}, 0, {}, nullptr, "."},
@@ -299,6 +299,81 @@ TEST(LaunchUtility, MessagePackScreen) {
   board.fake.keys.type("k");
   board.launch(kCtrlF4);
   EXPECT_TRUE(board.fake.keys.empty());
+}
+
+// A parameter screen left with LINE 1 empty runs nothing and says so on the node monitor's
+// status line; one that ran leaves nothing to say.
+TEST(LaunchUtility, AnEmptyLineOneSaysNothingWasRun) {
+  struct Case {
+    int result;
+    std::string typed;
+    const char* notice;
+  } cases[] = {
+      {kCtrlF4, "\rKEEP\r", "LINE 1 was left empty, so nothing was run"},
+      {kCtrlF5, "   \r/FAST\r", "LINE 1 was left empty, so nothing was run"},
+      {kCtrlF6, "3\r\r/UP:5\r", "LINE 1 was left empty, so nothing was run"},
+      {kCtrlF4, "/FAST\r\rk", ""},
+      {kCtrlF6, "\r/RESETALL\r\rk", ""},
+  };
+  for (const Case& c : cases) {
+    Board board;
+    board.fake.keys.type(c.typed);
+    board.launch(c.result);
+    EXPECT_EQ(board.values.statusNotice, c.notice) << c.result << " " << c.typed;
+    EXPECT_TRUE(board.fake.keys.empty());
+  }
+}
+
+// NODE # takes a node number of the board, or nothing; anything else is read again with what
+// it needs said in the box below it, which goes once the entry is right.
+TEST(LaunchUtility, TheNodeEntryTakesANodeNumberOrNothing) {
+  struct Case {
+    std::string typed;
+    int nodes;
+    const char* hint;  // nullptr: taken at once
+  } cases[] = {
+      {"12", 12, nullptr},
+      {"1", 12, nullptr},
+      {"", 12, nullptr},
+      {"13", 12, "NODE # takes a node number from 1 to 12, or nothing"},
+      {"0", 12, "NODE # takes a node number from 1 to 12, or nothing"},
+      {"ALL", 12, "NODE # takes a node number from 1 to 12, or nothing"},
+      {"3;reboot", 12, "NODE # takes a node number from 1 to 12, or nothing"},
+      {"-2", 0, "NODE # takes a node number, or nothing"},
+      {"250", 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    Board board;
+    board.values.nodeCount = static_cast<std::int16_t>(c.nodes);
+    VideoMemory& video = board.fake.video();
+    board.fake.keys.type(c.typed + "\r");
+    board.fake.keys.push(Action{[&] {
+      if (c.hint == nullptr) {
+        EXPECT_EQ(video.cursorRow(), 19) << c.typed;
+        EXPECT_TRUE(CharsAt(video, 13, 2, std::string(78, ' '))) << c.typed;
+        return;
+      }
+      EXPECT_TRUE(TextAt(video, 13, 3, c.hint, 15)) << ScreenDump(video);
+      EXPECT_TRUE(TextAt(video, 12, 11, std::string(69, ' '), 1)) << ScreenDump(video);
+      EXPECT_TRUE(TextAt(video, 12, 80, "\xBA", 14));
+      EXPECT_EQ(video.cursorRow(), 12);
+      EXPECT_EQ(video.cursorColumn(), 11);
+    }});
+    if (c.hint != nullptr) {
+      board.fake.keys.type("2\r");
+      board.fake.keys.push(Action{[&] {
+        EXPECT_TRUE(TextAt(video, 13, 2, std::string(78, ' '), 1)) << ScreenDump(video);
+        EXPECT_TRUE(TextAt(video, 12, 11, "2", 12));
+      }});
+    }
+    board.fake.keys.type("/RESETNODE\r\rk");
+    board.launch(kCtrlF6);
+    const std::string node = c.hint != nullptr ? "2" : c.typed;
+    EXPECT_EQ(board.fake.commands.lines,
+              Lines{"PCBSTATS /FILE:C:\\PCB\\GEN\\PCBSTATS.DAT /NODE:" + node + " /RESETNODE"})
+        << c.typed;
+    EXPECT_TRUE(board.fake.keys.empty()) << c.typed;
+  }
 }
 
 // A LINE 1 typed past its row shows its end within the frame; the utility gets all of it.

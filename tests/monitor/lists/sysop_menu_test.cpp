@@ -185,12 +185,17 @@ TEST(SysopMenu, FileThatCannotBeRead) {
   struct Case {
     const char* name;
     const char* line11;
-    int lines;  // lines written; -1: no file
+    int lines;           // lines written; -1: no file
+    const char* notice;  // what the node monitor's status line then says
   } cases[] = {
-      {"missing", "C:\\BELLWORT.DEF", -1},
-      {"empty line 11", "", -1},
-      {"forty lines", "C:\\BELLWORT.DEF", 40},
-      {"empty file", "C:\\BELLWORT.DEF", 0},
+      {"missing", "C:\\BELLWORT.DEF", -1,
+       "No menu definition file C:\\BELLWORT.DEF; CTRL F2 makes one"},
+      {"empty line 11", "", -1, "Line 11 of BELLWORT.CFG names no menu definition file"},
+      {"forty lines", "C:\\BELLWORT.DEF", 40,
+       "Menu definition file C:\\BELLWORT.DEF ends before line 41"},
+      {"empty file", "C:\\BELLWORT.DEF", 0,
+       "Menu definition file C:\\BELLWORT.DEF ends before line 41"},
+      {"a directory", "C:\\", -1, "Menu definition file C:\\ cannot be read"},
   };
   for (const Case& c : cases) {
     std::string bytes;
@@ -198,7 +203,13 @@ TEST(SysopMenu, FileThatCannotBeRead) {
     Board board(bytes);
     if (c.lines < 0) std::filesystem::remove(board.fake.root() / "BELLWORT.DEF");
     board.values.config.line(11) = c.line11;
-    EXPECT_THROW(board.run(), RuntimeFailure) << c.name;
+    try {
+      board.run();
+      ADD_FAILURE() << c.name << ": no failure";
+    } catch (const RuntimeFailure& failure) {
+      EXPECT_FALSE(failure.refused()) << c.name;  // handled as any run-time failure
+      EXPECT_EQ(failure.notice(), c.notice) << c.name;
+    }
     EXPECT_TRUE(testing::RowText(board.fake.video(), 1).find('[') == std::string::npos) << c.name;
   }
 }

@@ -42,6 +42,35 @@ TEST(CommandProcessor, RunsLinesThroughTheShellWithTheTerminalHandedOver) {
   EXPECT_EQ(fake.display.resumes, 2);
 }
 
+// Where nothing holds the screen after a command, the shell's word that it could not run it
+// would flash by: the sysop is told on the monitor's status line instead.
+TEST(CommandProcessor, ACommandTheShellCannotRunIsToldWhenNothingHoldsTheScreen) {
+  FakePlatform fake;
+  WriteScript(fake.root() / "ends3", "exit 3");
+  fake.writeFile("plain", "not a program");
+  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+  struct Case {
+    std::string line;
+    std::string notice;  // "" when the line counts as run
+  } cases[] = {
+      {"no-such-command-here 5 5", "no-such-command-here was not found; nothing ran"},
+      {"./plain", "./plain cannot be run; nothing ran"},
+      {"./ends3", ""},
+      {"true", ""},
+  };
+  for (const Case& c : cases) {
+    std::string notice;
+    try {
+      commands->run(CommandLine(c.line + " 2>/dev/null").asksNoKeyAfter());
+    } catch (const CommandRefused& refused) {
+      notice = refused.notice();
+    }
+    EXPECT_EQ(notice, c.notice) << c.line;
+    // A line the monitor asks a key after shows the shell's own words until then.
+    EXPECT_NO_THROW(commands->run(c.line + " 2>/dev/null")) << c.line;
+  }
+}
+
 TEST(CommandProcessor, BuiltInsRunInProcess) {
   FakePlatform fake;
   std::filesystem::create_directories(fake.root() / "PCB" / "Main");
