@@ -1,7 +1,8 @@
 // Tones on Linux, by the backend BELLWORT_SOUND names: the pcspkr input device, the
 // virtual console's tone ioctl or its bell escape, a square wave through ALSA, the terminal
-// bell, nothing, or a log file of "Hz ticks" lines. Every backend takes the tone's full time,
-// as the PC speaker did, so alerts keep their rhythm whichever sound is chosen.
+// bell, nothing, or a log file of "Hz ticks" lines. Every backend that sounds a tone takes
+// its full time, as the PC speaker did, so alerts keep their rhythm; the terminal bell and
+// no sound have no tone to time, so they spend no time on one and the alerts go on at once.
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/input.h>
@@ -42,17 +43,14 @@ int TickMilliseconds(double ticks) {
 
 class SilentSpeaker : public Speaker {
  public:
-  void tone(int, double ticks) override { SleepTicks(ticks); }
+  void tone(int, double) override {}
   void bell() override {}
 };
 
 class TerminalBellSpeaker : public Speaker {
  public:
   explicit TerminalBellSpeaker(TerminalControl& terminal) : terminal_(terminal) {}
-  void tone(int, double ticks) override {
-    terminal_.writeControl("\a");
-    SleepTicks(ticks);
-  }
+  void tone(int, double) override { terminal_.writeControl("\a"); }
   void bell() override { terminal_.writeControl("\a"); }
 
  protected:
@@ -169,7 +167,6 @@ class AlsaSpeaker : public Speaker {
   void tone(int hertz, double ticks) override {
     if (!opened()) {
       terminal_.writeControl("\a");
-      SleepTicks(ticks);
       return;
     }
     const int frames = static_cast<int>(kRate * ticks / kTicksPerSecond);

@@ -7,9 +7,13 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include "testkit/fake_platform.h"
 
@@ -75,6 +79,25 @@ TEST(Speaker, BellAndFallbacksUseTheTerminalBell) {
   off->bell();
   off->tone(500, 0.1);
   EXPECT_EQ(terminal.written, "");
+}
+
+// The terminal bell and no sound have no tone to time: an alert's tones cost no time there,
+// however long they are. (A tone that waited would hold the test for ten minutes; its thread
+// is left behind when it does.)
+TEST(Speaker, TheBellAndNoSoundSpendNoTimeOnTones) {
+  for (const char* mode : {"off", "bell"}) {
+    auto terminal = std::make_shared<RecordingTerminal>();
+    std::shared_ptr<Speaker> speaker = MakeSpeaker(mode, *terminal);
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    std::thread([speaker, terminal, done] {
+      speaker->tone(1000, 18.2 * 600);
+      speaker->tone(1300, 18.2 * 600);
+      done->set_value();
+    }).detach();
+    ASSERT_EQ(finished.wait_for(std::chrono::seconds(20)), std::future_status::ready) << mode;
+    EXPECT_EQ(terminal->written, std::string(mode) == "off" ? "" : "\a\a") << mode;
+  }
 }
 
 TEST(Speaker, ConsoleOutsideAVirtualConsoleSendsTheBellEscape) {
