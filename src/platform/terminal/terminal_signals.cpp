@@ -60,11 +60,16 @@ char* AppendText(char* out, const char* text) {
   return out;
 }
 
-void RestoreFromHandler() {
+// A fault of the program itself; the others come from outside it.
+bool IsCrash(int signal) {
+  return signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL ||
+         signal == SIGABRT || signal == SIGSYS || signal == SIGTRAP;
+}
+
+void RestoreFromHandler(bool clears) {
   if (gTaken == 0 || gFd < 0) return;
   char bytes[128];
   char* end = AppendText(bytes, terminal_mode::kEndFrame);
-  const bool clears = gClears != 0;
   if (clears) {
     end = AppendText(end, terminal_mode::kResetColours);
     end = AppendText(end, terminal_mode::kClearScreen);
@@ -101,7 +106,9 @@ void OnEndingSignal(int signal) {
   // SIGINT and SIGQUIT come from the terminal, to the children as well: only the others are
   // this program's own end, which a child is not to outlive.
   if (signal != SIGINT && signal != SIGQUIT) EndChildren();
-  RestoreFromHandler();
+  // Ended from outside, the program leaves a clean terminal as ESC does, so the shell's line
+  // is not written into the screen; a crash leaves the screen it happened on.
+  RestoreFromHandler(gClears != 0 || !IsCrash(signal));
   // The handler was installed to reset itself: the signal now does what it would have done.
   ::raise(signal);
   errno = savedErrno;
@@ -127,7 +134,7 @@ void InstallStopHandler() {
 // The shell that gets the terminal while the program is stopped needs it in cooked mode.
 void OnStop(int) {
   const int savedErrno = errno;
-  RestoreFromHandler();
+  RestoreFromHandler(gClears != 0);
   ::signal(SIGTSTP, SIG_DFL);
   sigset_t stop;
   sigemptyset(&stop);

@@ -73,6 +73,7 @@ TEST(TerminalSignals, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       TakeTerminal(terminal.slaveName);
+      SetRestoreCursor(7, 5);
       ::kill(::getpid(), signal);
       ::_exit(99);  // the signal did not end the program
     }
@@ -86,6 +87,13 @@ TEST(TerminalSignals, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
     EXPECT_NE(modes.c_oflag & OPOST, 0u);
     const std::string written = Drain(terminal.master.get());
     EXPECT_NE(written.find("\x1b[?25h"), std::string::npos) << "cursor left hidden";
+    // An end from outside leaves the screen clear with the cursor at the top, as ESC does; a
+    // crash leaves the screen it happened on, with the cursor where the program had put it.
+    const bool crash = signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE ||
+                       signal == SIGILL || signal == SIGABRT || signal == SIGSYS ||
+                       signal == SIGTRAP;
+    EXPECT_EQ(written.find("\x1b[2J\x1b[1;1H") != std::string::npos, !crash) << written;
+    EXPECT_EQ(written.find("\x1b[7;5H") != std::string::npos, crash) << written;
   }
 }
 
