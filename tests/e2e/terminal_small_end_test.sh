@@ -49,6 +49,18 @@ bw_screen_lacks "Bellwort needs" || bw_fail "the notice was left on the terminal
 bw_screen | grep -q "BELLWORT.CFG File Not Found" || bw_fail "the end screen's text is not shown"
 bw_kill
 
+# The same on 60 x 25, narrower than the screen: its text lines without the frame, each
+# broken between words to the 60 columns, so no line wraps into a broken box.
+bw_tmux new-session -d -s "$BW_SESSION" -x 60 -y 25 -c "$BW_WORK/empty" \
+  env -u BELLWORT_BIN -u BELLWORT_SOURCE PATH="$BW_BIN:$PATH" BELLWORT_SOUND=off \
+  bash -c 'bellwort; echo "ENDED $?"; sleep 600'
+bw_wait_text "ENDED 2" || bw_fail "the configuration error did not end the monitor on 60 x 25"
+expected=$'[ BELLWORT CONFIG ERROR ]\n\nBELLWORT.CFG File Not Found Please Create One And ReRun\nBELLWORT\nENDED 2'
+[ "$(bw_screen | sed -e 's/ *$//' -e '/./,$!d' | sed -n '1,5p')" = "$expected" ] ||
+  bw_fail "the end screen on 60 columns is not its text without the frame"
+bw_screen_lacks "═" || bw_fail "the frame was printed on 60 columns"
+bw_kill
+
 # 100 x 30: beside the screen and below nothing but black blanks.
 bw_tmux new-session -d -s "$BW_SESSION" -x 100 -y 30 -c "$BW_WORK/board/BELLWORT" \
   env -u BELLWORT_BIN -u BELLWORT_SOURCE PATH="$BW_BIN:$PATH" BELLWORT_DRIVE_C="$BW_WORK/board" \

@@ -1,6 +1,8 @@
 #include "platform/codecs/renderer.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "platform/codecs/cp437.h"
 #include "platform/codecs/terminal_modes.h"
@@ -146,7 +148,66 @@ std::string Renderer::renderEnd(const VideoMemory& memory) {
   return frame(memory);
 }
 
-std::string Renderer::ScreenText(const VideoMemory& memory) {
+namespace {
+
+// The line and box drawing glyphs of code page 437 (0xB3 to 0xDA): a screen's frames.
+bool IsFrameCharacter(std::uint8_t character) {
+  return character >= 0xB3 && character <= 0xDA;
+}
+
+// A row's characters without its frame, blanks at both ends dropped.
+std::string RowWithoutFrame(const VideoMemory& memory, int row) {
+  std::string text;
+  for (int column = 1; column <= VideoMemory::kColumns; ++column) {
+    const std::uint8_t character = memory.at(row, column).character;
+    text += character == 0 || IsFrameCharacter(character) ? ' ' : static_cast<char>(character);
+  }
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The words of a line on lines of at most width characters, broken between words; a word
+// longer than a line is cut where the line ends.
+std::vector<std::string> WrappedBetweenWords(const std::string& text, std::size_t width) {
+  if (text.size() <= width) return {text};
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t start = text.find_first_not_of(' ', at);
+    if (start == std::string::npos) break;
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    std::string word = text.substr(start, end - start);
+    at = end;
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    while (line.size() + word.size() > width) {
+      const std::size_t room = width - line.size();
+      lines.push_back(line + word.substr(0, room));
+      line.clear();
+      word.erase(0, room);
+    }
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::string Glyphs(std::string_view bytes) {
+  std::string text;
+  for (const char c : bytes) text += Cp437GlyphUtf8(static_cast<std::uint8_t>(c));
+  return text;
+}
+
+}  // namespace
+
+std::string Renderer::ScreenText(const VideoMemory& memory, int width) {
+  // A width of 0 is a terminal that did not say its size: the screen goes as it is.
+  if (width > 0 && width < kMinimumColumns) return TextWithoutFrames(memory, width);
   std::string text;
   std::string blankLines;  // kept back until a row with text follows them
   for (int row = 1; row <= memory.rows(); ++row) {
@@ -164,6 +225,24 @@ std::string Renderer::ScreenText(const VideoMemory& memory) {
     line.resize(kept);
     text += blankLines + line + '\n';
     blankLines.clear();
+  }
+  return text;
+}
+
+std::string Renderer::TextWithoutFrames(const VideoMemory& memory, int width) {
+  std::string text;
+  bool blankBefore = false;  // one empty line between parts, none at the start
+  for (int row = 1; row <= memory.rows(); ++row) {
+    const std::string line = RowWithoutFrame(memory, row);
+    if (line.empty()) {
+      blankBefore = !text.empty();
+      continue;
+    }
+    if (blankBefore) text += '\n';
+    blankBefore = false;
+    for (const std::string& part : WrappedBetweenWords(line, static_cast<std::size_t>(width))) {
+      text += Glyphs(part) + '\n';
+    }
   }
   return text;
 }

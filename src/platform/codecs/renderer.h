@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/codecs/video_memory.h"
@@ -45,8 +46,14 @@ class Renderer {
   // Rows from the first that hold a character other than a blank, or the cursor.
   static int RowsInUse(const VideoMemory& memory);
   // The rows up to the last with text as lines of glyphs without trailing blanks: the screen
-  // as text, for a terminal that cannot show it; empty for a blank screen.
-  static std::string ScreenText(const VideoMemory& memory);
+  // as text, for a terminal that cannot show it; empty for a blank screen. For a terminal
+  // narrower than the screen, its text lines without the frames, each wrapped between words
+  // to the width (TextWithoutFrames).
+  static std::string ScreenText(const VideoMemory& memory, int width = kMinimumColumns);
+  // The text of each row without the line and box glyphs and the blanks at its ends, broken
+  // between words onto lines of at most width glyphs; rows with no text between two with
+  // text become one empty line.
+  static std::string TextWithoutFrames(const VideoMemory& memory, int width);
   // Giving the terminal back (to a child or at the end): cursor shown where the program put
   // it, colours reset, auto-wrap on, bracketed paste off. The screen stays as it is, but for
   // the too-small notice, which is cleared away with the cursor put home: the shell's prompt

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/codecs/cp437.h"
@@ -542,6 +544,64 @@ TEST(Renderer, GivenBackAtTheTooSmallNoticeTheTerminalIsLeftClean) {
   EXPECT_EQ(shown.model.at(1, 1).glyph, U'Q');
   EXPECT_EQ(shown.model.cursorRow, 12);
   EXPECT_EQ(shown.model.cursorColumn, 30);
+}
+
+// Writes bytes into page 0 from (row, column) on.
+void Put(VideoMemory& memory, int row, int column, std::string_view bytes) {
+  for (const char c : bytes) {
+    memory.setCharacter(VideoMemory::offsetOf(row, column++), static_cast<std::uint8_t>(c));
+  }
+}
+
+// The configuration error screen: a double frame over rows 1 to 5 with its title and text.
+VideoMemory ConfigurationErrorScreen() {
+  VideoMemory memory(25);
+  Put(memory, 1, 1, "\xC9" + std::string(78, '\xCD') + "\xBB");
+  for (int row = 2; row <= 4; ++row) {
+    Put(memory, row, 1, "\xBA");
+    Put(memory, row, 80, "\xBA");
+  }
+  Put(memory, 5, 1, "\xC8" + std::string(78, '\xCD') + "\xBC");
+  Put(memory, 1, 28, "[ BELLWORT CONFIG ERROR ]");
+  Put(memory, 3, 8, " BELLWORT.CFG File Not Found Please Create One And ReRun BELLWORT");
+  return memory;
+}
+
+// Told on a terminal narrower than the screen, an end screen is its text lines without the
+// frame, each broken between words to the width; on 80 columns it is the screen as it stands.
+TEST(ScreenText, NarrowerThanTheScreenTheTextWithoutItsFrame) {
+  const VideoMemory memory = ConfigurationErrorScreen();
+  struct Case {
+    int width;
+    std::string text;
+  } cases[] = {
+      {40,
+       "[ BELLWORT CONFIG ERROR ]\n\nBELLWORT.CFG File Not Found Please\nCreate One And ReRun "
+       "BELLWORT\n"},
+      {79,
+       "[ BELLWORT CONFIG ERROR ]\n\nBELLWORT.CFG File Not Found Please Create One And ReRun "
+       "BELLWORT\n"},
+      {10,
+       "[ BELLWORT\nCONFIG\nERROR ]\n\nBELLWORT.C\nFG File\nNot Found\nPlease\nCreate One\nAnd "
+       "ReRun\nBELLWORT\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = Renderer::ScreenText(memory, c.width);
+    EXPECT_EQ(text, c.text) << c.width;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const std::size_t end = text.find('\n', start);
+      EXPECT_LE(end - start, static_cast<std::size_t>(c.width)) << c.width;
+      start = end + 1;
+    }
+  }
+  // 80 columns, or a width not known: the frame stays, in its glyphs.
+  for (const int width : {80, 0}) {
+    const std::string text = Renderer::ScreenText(memory, width);
+    EXPECT_EQ(text.rfind("\u2554", 0), 0u) << width;
+    EXPECT_NE(text.find("\u2551       BELLWORT.CFG File Not Found"), std::string::npos) << width;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5) << width;
+  }
 }
 
 }  // namespace
