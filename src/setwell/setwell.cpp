@@ -27,6 +27,7 @@ constexpr int kRowEnd = 79;
 constexpr const char* kHeading = "[ Bellwort v1.1 Configuration Editor ]";
 constexpr const char* kAnyKey = "[ Press Any Key To Continue ]";
 constexpr const char* kFailureHeading = "[ SETWELL v1.1 Error ]";
+constexpr const char* kWriting = " Writing BELLWORT.CFG ";
 
 // Page 1 shows lines 3 to 10, line k in row 2k + 1; page 2 lines 11 to 14 from row 3.
 constexpr std::array<const char*, 8> kPageOneLabels{
@@ -227,8 +228,8 @@ class ConfigurationEditor {
     bool saved = false;
     const int status = RunClosingRoutine(
         platform_,
-        {" Do you want to save this config file ( Y / N )", 64, " Writing BELLWORT.CFG ",
-         kFailureHeading, " BELLWORT.CFG Was Not Saved "},
+        {" Do you want to save this config file ( Y / N )", 64, kWriting, kFailureHeading,
+         " BELLWORT.CFG Was Not Saved "},
         [&] {
           WriteResult result =
               WriteTextLines(platform_, kConfigurationFileName,
@@ -256,9 +257,9 @@ class ConfigurationEditor {
     for (const auto& [letter, lines] : unmapped) {
       if (!askForDrive(letter, lines)) return 1;
     }
-    Locate(platform_, 7, 1);
-    SetTextColor(platform_, attr::kBright);
-    platform_.present();
+    // The last question's screen would stay with the shell's prompt in its middle; the
+    // program ends as its closing routine does.
+    if (!unmapped.empty()) EndOnWritingScreen(platform_, kWriting);
     return 0;
   }
 

@@ -139,16 +139,36 @@ void ShowEditorFailure(Platform& platform, std::string_view heading, std::string
   platform.waitKey();
 }
 
+namespace {
+
+constexpr const char* kClosingHeading = "[ Closing Routine ]";
+
+void DrawWritingScreen(Platform& platform, std::string_view writing) {
+  DrawEditorFrame(platform, 5);
+  PrintHeading(platform, kClosingHeading, 1, attr::kTitle);
+  PrintHeading(platform, writing, 3, attr::kBright);
+}
+
+void LeaveCursorBelowTheClosingScreen(Platform& platform) {
+  Locate(platform, 7, 1);
+  SetTextColor(platform, attr::kBright);
+  platform.present();
+}
+
+}  // namespace
+
+void EndOnWritingScreen(Platform& platform, std::string_view writing) {
+  DrawWritingScreen(platform, writing);
+  LeaveCursorBelowTheClosingScreen(platform);
+}
+
 int RunClosingRoutine(Platform& platform, const ClosingRoutine& closing,
                       const std::function<WriteResult()>& save) {
-  constexpr const char* kClosing = "[ Closing Routine ]";
   DrawEditorFrame(platform, 5);
-  PrintHeading(platform, kClosing, 1, attr::kTitle);
+  PrintHeading(platform, kClosingHeading, 1, attr::kTitle);
   PrintHeading(platform, closing.question, 3, attr::kBright);
   if (IsYes(ReadEntryAt(platform, 3, closing.answerColumn, kAnswerColour))) {
-    DrawEditorFrame(platform, 5);
-    PrintHeading(platform, kClosing, 1, attr::kTitle);
-    PrintHeading(platform, closing.writing, 3, attr::kBright);
+    DrawWritingScreen(platform, closing.writing);
     const WriteResult result = save();
     if (!result.ok) {
       ShowEditorFailure(platform, closing.failureHeading, closing.notSaved,
@@ -156,9 +176,7 @@ int RunClosingRoutine(Platform& platform, const ClosingRoutine& closing,
       return 1;
     }
   }
-  Locate(platform, 7, 1);
-  SetTextColor(platform, attr::kBright);
-  platform.present();
+  LeaveCursorBelowTheClosingScreen(platform);
   return 0;
 }
 

@@ -88,4 +88,9 @@ struct ClosingRoutine {
 int RunClosingRoutine(Platform& platform, const ClosingRoutine& closing,
                       const std::function<WriteResult()>& save);
 
+// The closing routine's last screen drawn again, after what the editor asked once the file
+// was saved: the frame down to row 5, the heading, the writing message, and the cursor at
+// row 7, column 1 in bright white, below what is left.
+void EndOnWritingScreen(Platform& platform, std::string_view writing);
+
 }  // namespace bellwort

@@ -171,6 +171,17 @@ TEST_F(SetwellTest, ASavedPathOnAnUnmappedDriveIsOfferedAMapping) {
   });
   fake.keys.type("\r");
   EXPECT_EQ(run(), 0);
+  // The program ends as its closing routine does: that screen, the cursor below it.
+  const VideoMemory& video = fake.video();
+  EXPECT_TRUE(TextAt(video, 1, 1, "\xC9" + std::string(28, '\xCD'), 14)) << ScreenDump(video);
+  EXPECT_TRUE(TextAt(video, 1, 30, "[ Closing Routine ]", 78)) << ScreenDump(video);
+  EXPECT_TRUE(TextAt(video, 3, 29, " Writing BELLWORT.CFG ", 15)) << ScreenDump(video);
+  EXPECT_TRUE(TextAt(video, 5, 1, "\xC8" + std::string(78, '\xCD') + "\xBC", 14));
+  EXPECT_TRUE(testing::BlankFrom(video, 6, 1)) << ScreenDump(video);
+  for (int row = 7; row <= 25; ++row) EXPECT_TRUE(testing::BlankFrom(video, row, 1)) << row;
+  EXPECT_EQ(video.cursorRow(), 7);
+  EXPECT_EQ(video.cursorColumn(), 1);
+  EXPECT_EQ(video.textAttribute(), 15);
   EXPECT_EQ(file(), CrLfLines(lines));
   const std::string mappings = fake.readFile("BELLWORT.DRV");
   EXPECT_NE(mappings.find("\nD: " + board + "\n"), std::string::npos) << mappings;
