@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
       "  1  ended at a failure screen (no file named, or the file could not be read\n"
       "     or saved), or could not run: a bad or unknown setting, no terminal (the\n"
       "     message is on standard error)\n"
-      "  128 + N  ended by signal N (the terminal is given back first)\n"};
+      "  128 + N  ended by signal N (the terminal is given back first, cleared)\n"};
   if (auto status = bellwort::AnswerInfoRequest(info, argc, argv)) return *status;
   // The file name is the whole command tail, as the command processor would hand it over.
   const std::string commandTail = bellwort::CommandTail(argc, argv);

@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
       "  3  the node status file could not be opened (the result error screen)\n"
       "  4  the node status file could no longer be reached (the lost-connection\n"
       "     screen)\n"
-      "  128 + N  ended by signal N (the terminal is given back first): SIGHUP 129,\n"
-      "     SIGINT 130, SIGTERM 143\n"};
+      "  128 + N  ended by signal N (the terminal is given back first, cleared):\n"
+      "     SIGHUP 129, SIGINT 130, SIGTERM 143\n"};
   if (auto status = bellwort::AnswerInfoRequest(info, argc, argv)) return *status;
   if (argc == 2 && std::string_view(argv[1]) == "--check-keys") return bellwort::RunKeyCheck();
   const std::string commandTail = bellwort::CommandTail(argc, argv);

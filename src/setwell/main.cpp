@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
       "  1  ended at a failure screen (the file could not be read or saved),\n"
       "     or could not run: a bad or unknown setting, no terminal (the message is\n"
       "     on standard error)\n"
-      "  128 + N  ended by signal N (the terminal is given back first)\n"};
+      "  128 + N  ended by signal N (the terminal is given back first, cleared)\n"};
   if (auto status = bellwort::AnswerInfoRequest(info, argc, argv)) return *status;
   return bellwort::RunOnTerminal("setwell", argv[0], [](bellwort::Platform& platform) {
     return bellwort::RunSetwell(platform);
