@@ -78,7 +78,7 @@ std::string ReadNodeEntry(Platform& platform, int nodes) {
   const std::string inside(78, ' ');
   bool hinted = false;
   for (;;) {
-    const std::string node = ReadEntry(platform, kNodeRow);
+    std::string node = ReadEntry(platform, kNodeRow);
     if (node.empty() || IsNodeNumber(node, nodes)) {
       if (hinted) PrintAt(video, inside, 0, kHintRow, 2, attr::kClear);
       return node;
