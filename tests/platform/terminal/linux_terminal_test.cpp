@@ -416,9 +416,13 @@ TEST(LinuxTerminal, AnEndScreenIsReadOnASmallTerminal) {
           << shown;
       EXPECT_TRUE(Contains(shown, "\x1b[7;1H")) << "the cursor where the program put it";
       EXPECT_EQ(told, "");
-    } else {
+    } else if (c.columns >= 80) {
       EXPECT_FALSE(Contains(shown, "lost connection"));
       EXPECT_EQ(told, "\xe2\x95\x94\n\n\n\n" + std::string(13, ' ') + " " + glyphs + "\n");
+    } else {
+      // Narrower than the screen: its text without the frame, broken to the width.
+      EXPECT_FALSE(Contains(shown, "lost connection"));
+      EXPECT_EQ(told, glyphs + "\n");
     }
   }
 }
