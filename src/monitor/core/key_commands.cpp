@@ -5,7 +5,7 @@
 
 #include "monitor/nodemon/node_colours.h"
 #include "monitor/nodemon/node_monitor.h"
-#include "platform/command_line.h"
+#include "platform/codecs/command_line.h"
 #include "toolkit/console.h"
 #include "toolkit/screen.h"
 
