@@ -77,8 +77,7 @@ std::string FailureMessage(const ReplaceOutcome& outcome, std::string_view dosNa
       return "cannot write " + name + ": the file itself may not be written: " + why;
     case Refusal::kReadOnly: return name + " is read-only";
     case Refusal::kNotAFile: return "cannot write " + name + ": it is not a file";
-    case Refusal::kForeignLink:
-      return "cannot write " + name + ": it is another user's link, which is not followed";
+    case Refusal::kForeignLink: return "cannot write " + name + ": " + RefusedLinkText(outcome);
     case Refusal::kRename: return "cannot replace " + name + ": " + why;
     case Refusal::kWrite:
     case Refusal::kNone: break;

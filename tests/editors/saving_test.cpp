@@ -113,13 +113,13 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
 }
 
 // An open that is refused with EACCES when refused(flags) says so, as the system would.
-std::function<int(const char*, int, mode_t)> RefusingOpen(bool (*refused)(int flags)) {
-  return [refused](const char* path, int flags, mode_t mode) {
+std::function<int(int, const char*, int, mode_t)> RefusingOpen(bool (*refused)(int flags)) {
+  return [refused](int folder, const char* name, int flags, mode_t mode) {
     if (refused(flags)) {
       errno = EACCES;
       return -1;
     }
-    return FileCalls::SystemOpen(path, flags, mode);
+    return FileCalls::SystemOpenAt(folder, name, flags, mode);
   };
 }
 
@@ -161,7 +161,7 @@ TEST(EditorSave, WhatAFailedOrRefusedSaveLeavesAndTells) {
        unchanged},
       {"the rename is refused",
        [](FakePlatform& f) {
-         f.paths.calls().rename = [](const char*, const char*) {
+         f.paths.calls().renameAt = [](int, const char*, const char*) {
            errno = EXDEV;
            return -1;
          };
@@ -173,7 +173,8 @@ TEST(EditorSave, WhatAFailedOrRefusedSaveLeavesAndTells) {
        unchanged},
       {"the folder cannot be opened",
        [](FakePlatform& f) {
-         f.paths.calls().open = RefusingOpen([](int flags) { return (flags & O_DIRECTORY) != 0; });
+         f.paths.calls().openAt =
+             RefusingOpen([](int flags) { return (flags & O_DIRECTORY) != 0; });
        },
        false,
        [](const Editor& e, const FakePlatform& f) {
@@ -183,11 +184,11 @@ TEST(EditorSave, WhatAFailedOrRefusedSaveLeavesAndTells) {
        },
        unchanged},
       {"the folder takes no new file",
-       [](FakePlatform& f) { f.paths.calls().open = RefusingOpen(IsExclusiveCreation); }, true,
+       [](FakePlatform& f) { f.paths.calls().openAt = RefusingOpen(IsExclusiveCreation); }, true,
        nullptr, ""},
       {"the folder takes no new file and the file refuses writing",
        [](FakePlatform& f) {
-         f.paths.calls().open =
+         f.paths.calls().openAt =
              RefusingOpen([](int flags) { return (flags & O_ACCMODE) != O_RDONLY; });
        },
        false,

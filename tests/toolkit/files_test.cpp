@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -203,7 +204,7 @@ TEST(TextFile, CtrlZEndsTheFileWhereverItStands) {
 TEST(TextFile, AFailedWriteSaysWhatRefusedAndWhatTheFileHolds) {
   FakePlatform fake;
   fake.writeFile("S.CFG", "old\r\n");
-  fake.paths.calls().rename = [](const char*, const char*) {
+  fake.paths.calls().renameAt = [](int, const char*, const char*) {
     errno = EXDEV;
     return -1;
   };
@@ -215,12 +216,12 @@ TEST(TextFile, AFailedWriteSaysWhatRefusedAndWhatTheFileHolds) {
   EXPECT_EQ(fake.readFile("S.CFG"), "old\r\n");
 
   fake.paths.calls() = FileCalls();
-  fake.paths.calls().open = [](const char* path, int flags, mode_t mode) {
+  fake.paths.calls().openAt = [](int folder, const char* name, int flags, mode_t mode) {
     if ((flags & O_ACCMODE) != O_RDONLY) {
       errno = EACCES;
       return -1;
     }
-    return FileCalls::SystemOpen(path, flags, mode);
+    return FileCalls::SystemOpenAt(folder, name, flags, mode);
   };
   const WriteResult refused = WriteTextLines(fake.platform(), "C:\\S.CFG", {"new"});
   EXPECT_EQ(refused.dosError, 5);
@@ -229,6 +230,22 @@ TEST(TextFile, AFailedWriteSaysWhatRefusedAndWhatTheFileHolds) {
       "cannot write C:\\S.CFG: the folder " + std::filesystem::canonical(fake.root()).string() +
           " takes no new file and the file itself may not be written: " + std::strerror(EACCES));
   EXPECT_EQ(fake.readFile("S.CFG"), "old\r\n");
+}
+
+// Root's save does not follow another user's link: the message names the link and its owner.
+TEST(TextFile, ARefusedLinkIsNamedWithItsOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+  FakePlatform fake;
+  fake.writeFile("ELSEWHERE", "precious\n");
+  const std::filesystem::path link = std::filesystem::canonical(fake.root()) / "S.CFG";
+  std::filesystem::create_symlink(fake.root() / "ELSEWHERE", link);
+  ASSERT_EQ(::lchown(link.c_str(), 4321, 4321), 0);
+  const WriteResult refused = WriteTextLines(fake.platform(), "C:\\S.CFG", {"new"});
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.dosError, 5);
+  EXPECT_EQ(refused.message, "cannot write C:\\S.CFG: " + link.string() +
+                                 " is a link of user 4321, which is not followed");
+  EXPECT_EQ(fake.readFile("ELSEWHERE"), "precious\n");
 }
 
 TEST(TextFile, WhatIsNoFileCannotBeReadAndIsNamed) {

@@ -145,7 +145,9 @@ void WriteDriveMapping(const std::string& path, char letter, const std::string& 
 
   const ReplaceOutcome outcome = ReplaceFile(FileCalls(), path, ContentOf(text));
   if (!outcome.ok()) {
-    throw DriveMappingError("cannot write " + path + ": " + std::strerror(outcome.error));
+    const std::string why = outcome.refusal == Refusal::kForeignLink ? RefusedLinkText(outcome)
+                                                                     : std::strerror(outcome.error);
+    throw DriveMappingError("cannot write " + path + ": " + why);
   }
 }
 

@@ -17,8 +17,16 @@ int FileCalls::SystemOpen(const char* path, int flags, mode_t mode) {
   return fd;
 }
 
-int FileCalls::SystemRename(const char* from, const char* to) {
-  return std::rename(from, to);
+int FileCalls::SystemOpenAt(int folder, const char* name, int flags, mode_t mode) {
+  int fd = -1;
+  do {
+    fd = ::openat(folder, name, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+int FileCalls::SystemRenameAt(int folder, const char* from, const char* to) {
+  return ::renameat(folder, from, folder, to);
 }
 
 int FileCalls::SystemFsync(int fd) {

@@ -16,11 +16,14 @@ namespace bellwort {
 
 struct FileCalls {
   std::function<int(const char* path, int flags, mode_t mode)> open = SystemOpen;
-  std::function<int(const char* from, const char* to)> rename = SystemRename;
+  // A name in the folder of a descriptor: the replace of a file works on its folder alone.
+  std::function<int(int folder, const char* name, int flags, mode_t mode)> openAt = SystemOpenAt;
+  std::function<int(int folder, const char* from, const char* to)> renameAt = SystemRenameAt;
   std::function<int(int fd)> fsync = SystemFsync;
 
   static int SystemOpen(const char* path, int flags, mode_t mode);
-  static int SystemRename(const char* from, const char* to);
+  static int SystemOpenAt(int folder, const char* name, int flags, mode_t mode);
+  static int SystemRenameAt(int folder, const char* from, const char* to);
   static int SystemFsync(int fd);
 };
 

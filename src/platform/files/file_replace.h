@@ -9,9 +9,14 @@
 // of the folder owner's with more than one name (a hard link), or one in a folder where no new
 // file may be made, is written in place instead, as DOS wrote every file: after the checks that can
 // be made before its old bytes go (room on the disk, the size limit), truncated, written and
-// synced. A symbolic link is followed and stays a link, when it is the saver's own, root's or the
-// folder owner's; the file keeps its mode and, when we may, its owner.
+// synced. A symbolic link is followed and stays a link when it and every link on its way are the
+// saver's own or root's; the file keeps its mode and, when we may, its owner. Every step after
+// the walk to the folder (platform/folder_walk.h) is made on the folder's descriptor, so a name
+// swapped for a link meanwhile is never written through. A new file that a killed save left
+// beside the file is removed by the next save of it.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <functional>
@@ -43,7 +48,7 @@ enum class Refusal {
   kFile,           // the file, written in place for its other names, refuses writing
   kReadOnly,       // the file has no write permission for anyone
   kNotAFile,       // a folder or a device stands at the name
-  kForeignLink,    // the name is a symbolic link of another user's, which is not followed
+  kForeignLink,    // a symbolic link on the way is another user's, which is not followed
   kWrite,          // writing, syncing or closing the new bytes failed
   kRename,         // the new file could not take the old one's place
 };
@@ -52,12 +57,17 @@ struct ReplaceOutcome {
   int error = 0;  // errno of the call that failed; 0 when the file holds the new bytes
   Refusal refusal = Refusal::kNone;
   LeftBehind left = LeftBehind::kNew;
-  std::string folder;  // the native folder of the file (the target of a link)
+  std::string folder;   // the native folder of the file (the target of a link)
+  std::string link;     // kForeignLink: the link that was not followed
+  uid_t linkOwner = 0;  // and its owner
   bool ok() const { return error == 0; }
 };
 
 ReplaceOutcome ReplaceFile(const FileCalls& calls, const std::string& nativePath,
                            const NewContent& content);
+
+// What a kForeignLink refusal tells the user: the link and its owner, by name and number.
+std::string RefusedLinkText(const ReplaceOutcome& outcome);
 
 // COPY's copy, byte for byte, through ReplaceFile: a failed copy leaves what stood at to
 // before, or (cut short in place) nothing; a file is never copied onto itself. Returns 0 or

@@ -2,7 +2,10 @@
 // against a link planted beside the target, and while two programs replace one file at once.
 #include "platform/files/file_replace.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/folder_walk.h"
 #include "testkit/fake_platform.h"
 #include "testkit/file_size_limit.h"
 
@@ -97,12 +101,12 @@ TEST_F(FileReplace, EveryFailureLeavesTheOldFileAndNothingBeside) {
   } cases[] = {
       {"the new file cannot be made",
        [](FileCalls& c) {
-         c.open = [](const char* path, int flags, mode_t mode) {
+         c.openAt = [](int folder, const char* name, int flags, mode_t mode) {
            if (CreatesExclusively(flags)) {
              errno = ENOSPC;
              return -1;
            }
-           return FileCalls::SystemOpen(path, flags, mode);
+           return FileCalls::SystemOpenAt(folder, name, flags, mode);
          };
        },
        ENOSPC, Refusal::kFolder},
@@ -117,7 +121,7 @@ TEST_F(FileReplace, EveryFailureLeavesTheOldFileAndNothingBeside) {
        EIO, Refusal::kWrite},
       {"the rename is refused",
        [](FileCalls& c) {
-         c.rename = [](const char*, const char*) {
+         c.renameAt = [](int, const char*, const char*) {
            errno = EXDEV;
            return -1;
          };
@@ -125,12 +129,12 @@ TEST_F(FileReplace, EveryFailureLeavesTheOldFileAndNothingBeside) {
        EXDEV, Refusal::kRename},
       {"the folder cannot be opened",
        [](FileCalls& c) {
-         c.open = [](const char* path, int flags, mode_t mode) {
+         c.openAt = [](int folder, const char* name, int flags, mode_t mode) {
            if ((flags & O_DIRECTORY) != 0) {
              errno = EACCES;
              return -1;
            }
-           return FileCalls::SystemOpen(path, flags, mode);
+           return FileCalls::SystemOpenAt(folder, name, flags, mode);
          };
        },
        EACCES, Refusal::kFolderClosed},
@@ -163,9 +167,9 @@ TEST_F(FileReplace, AWriteThatFailsOnAFullDiskLeavesTheOldFile) {
 
 TEST_F(FileReplace, TheFolderIsSyncedAfterTheRename) {
   std::vector<std::string> steps;
-  calls.rename = [&](const char* from, const char* to) {
+  calls.renameAt = [&](int folder, const char* from, const char* to) {
     steps.push_back("rename");
-    return FileCalls::SystemRename(from, to);
+    return FileCalls::SystemRenameAt(folder, from, to);
   };
   calls.fsync = [&](int fd) {
     steps.push_back(IsFolder(fd) ? "sync folder" : "sync file");
@@ -188,12 +192,12 @@ TEST_F(FileReplace, ALinkPlantedBesideTheTargetIsNeverFollowed) {
        [&](FileCalls&) { fs::create_symlink(victim, fs::path(target().string() + ".bw-new")); }},
       {"at the very name the save picks, just before it opens it",
        [&](FileCalls& c) {
-         c.open = [&, planted = false](const char* path, int flags, mode_t mode) mutable {
-           if (!planted && fs::path(path).parent_path() == folder() && path != target()) {
-             fs::create_symlink(victim, path);
+         c.openAt = [&, planted = false](int at, const char* name, int flags, mode_t mode) mutable {
+           if (!planted && std::string_view(name).starts_with("S.CFG.bw-")) {
+             fs::create_symlink(victim, folder() / name);
              planted = true;
            }
-           return FileCalls::SystemOpen(path, flags, mode);
+           return FileCalls::SystemOpenAt(at, name, flags, mode);
          };
        }},
   };
@@ -218,27 +222,41 @@ TEST_F(FileReplace, ALinkPlantedBesideTheTargetIsNeverFollowed) {
   }
 }
 
-// A link at the target's own name is followed only when it is ours, root's or the folder
-// owner's: another user's link would have root's save replace whatever file it names.
-TEST_F(FileReplace, AnotherUsersLinkAtTheNameIsNotFollowed) {
+// A link on the way to the file is followed only when it and every link after it are ours or
+// root's: anyone else's link, the folder owner's too, would have root's save replace whatever
+// file it names. The refusal names the link and its owner.
+TEST_F(FileReplace, ALinkOfAnotherUsersOnTheWayIsNotFollowed) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
   const fs::path victim = fake.root() / "victim";
   const fs::path link = folder() / "LINKED.CFG";
+  const fs::path between = fake.root() / "between";
+  const fs::path elsewhere = fake.root() / "elsewhere";
   struct Case {
     const char* name;
-    uid_t linkOwner;
-    uid_t folderOwner;
+    uid_t linkOwner;    // of the link at the name
+    uid_t folderOwner;  // of the folder that holds it
+    // A second link that the first names (it names the victim), and its owner; or none.
+    bool chained;
+    uid_t chainOwner;
     bool followed;
+    fs::path refused;  // the link named in the refusal
   } cases[] = {
-      {"another user's link in root's folder", 4321, 0, false},
-      {"root's own link", 0, 4321, true},
-      {"the folder owner's link", 4321, 4321, true},
+      {"another user's link in root's folder", 4321, 0, false, 0, false, link},
+      {"root's own link", 0, 4321, false, 0, true, ""},
+      {"the folder owner's link", 4321, 4321, false, 0, false, link},
+      {"root's link to another user's link", 0, 0, true, 4321, false, between},
+      {"root's link to root's link", 0, 4321, true, 0, true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Spill(victim, "precious\n");
     fs::remove(link);
-    fs::create_symlink(victim, link);
+    fs::remove(between);
+    if (c.chained) {
+      fs::create_symlink(victim, between);
+      ASSERT_EQ(::lchown(between.c_str(), c.chainOwner, c.chainOwner), 0);
+    }
+    fs::create_symlink(c.chained ? between : victim, link);
     ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
     ASSERT_EQ(::chown(folder().c_str(), c.folderOwner, c.folderOwner), 0);
     const ReplaceOutcome outcome = ReplaceFile(calls, link.string(), ContentOf("settings\r\n"));
@@ -246,7 +264,156 @@ TEST_F(FileReplace, AnotherUsersLinkAtTheNameIsNotFollowed) {
     EXPECT_EQ(Slurp(victim), c.followed ? "settings\r\n" : "precious\n");
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(outcome.refusal, c.followed ? Refusal::kNone : Refusal::kForeignLink);
+    if (!c.followed) {
+      EXPECT_EQ(outcome.link, c.refused.string());
+      EXPECT_EQ(outcome.linkOwner, 4321u);
+      EXPECT_EQ(RefusedLinkText(outcome),
+                c.refused.string() + " is a link of user 4321, which is not followed");
+    }
   }
+
+  // A folder on the way that is another user's link is not gone into either.
+  fs::create_directory(elsewhere);
+  const fs::path through = fake.root() / "through";
+  fs::create_directory_symlink(elsewhere, through);
+  ASSERT_EQ(::lchown(through.c_str(), 4321, 4321), 0);
+  const ReplaceOutcome refused =
+      ReplaceFile(calls, (through / "S.CFG").string(), ContentOf("settings\r\n"));
+  EXPECT_EQ(refused.refusal, Refusal::kForeignLink);
+  EXPECT_EQ(refused.link, through.string());
+  EXPECT_FALSE(fs::exists(elsewhere / "S.CFG"));
+}
+
+// A process that swaps the file and another user's link to a file of root's, over and over
+// (renameat2's RENAME_EXCHANGE), while root saves: no save ever writes through the link, each
+// either replaces the name or refuses the link it met.
+TEST_F(FileReplace, ALinkSwappedInWhileSavingIsNeverWrittenThrough) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root's save can be turned against another file";
+  const fs::path victim = fake.root() / "victim";
+  const fs::path link = folder() / "SWAP";
+  Spill(victim, "precious\n");
+  ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
+  fs::create_symlink(victim, link);
+  ASSERT_EQ(::lchown(link.c_str(), 4321, 4321), 0);
+  int started[2] = {-1, -1};
+  ASSERT_EQ(::pipe(started), 0);
+  const pid_t swapper = ::fork();
+  ASSERT_GE(swapper, 0);
+  if (swapper == 0) {
+    // Bounded in count and time, should the test not end it.
+    const time_t until = ::time(nullptr) + 20;
+    for (int i = 0; i < 20000000 && ::time(nullptr) < until; ++i) {
+      ::renameat2(AT_FDCWD, target().c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE);
+      if (i == 1000) ::close(started[1]);
+    }
+    ::_exit(0);
+  }
+  ::close(started[1]);
+  char none = 0;
+  ASSERT_EQ(::read(started[0], &none, 1), 0);  // the swapping has begun
+  ::close(started[0]);
+  int saved = 0;
+  int refused = 0;
+  int other = 0;
+  const time_t until = ::time(nullptr) + 4;
+  for (int i = 0; i < 2000 && ::time(nullptr) < until; ++i) {
+    const ReplaceOutcome outcome = replace("settings\r\n");
+    if (outcome.ok()) {
+      ++saved;
+    } else if (outcome.refusal == Refusal::kForeignLink) {
+      ++refused;
+    } else {
+      ++other;
+    }
+  }
+  ::kill(swapper, SIGKILL);
+  ::waitpid(swapper, nullptr, 0);
+  EXPECT_EQ(Slurp(victim), "precious\n");
+  EXPECT_EQ(StatOf(victim).st_mode & 07777, 0600u);
+  EXPECT_EQ(other, 0);
+  EXPECT_GT(saved, 0) << refused << " refused";
+}
+
+// Links of /proc name no file (a descriptor, a process's folder): a save is never made
+// through them, whether the kernel's openat2 or the plain walk looks.
+TEST_F(FileReplace, AMagicLinkOfProcIsNotFollowed) {
+  for (const StepCall how : {StepCall::kBest, StepCall::kOpenat}) {
+    const WalkedPath walked = WalkToFile("/proc/self/cwd/S.CFG", how);
+    EXPECT_EQ(walked.error, ELOOP);
+    const UniqueFd open(::open(folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const std::string descriptor = "/proc/self/fd/" + std::to_string(open.get());
+    EXPECT_EQ(WalkToFile(descriptor + "/S.CFG", how).error, ELOOP);
+  }
+  const fs::path here = fs::current_path();
+  fs::current_path(folder());
+  EXPECT_FALSE(ReplaceFile(calls, "/proc/self/cwd/S.CFG", ContentOf("x")).ok());
+  fs::current_path(here);
+  EXPECT_EQ(Slurp(target()), "old\r\n");
+}
+
+// Both ways of walking find the same folder and name, through links of our own and "..".
+TEST_F(FileReplace, TheWalkFindsTheFolderThroughOwnLinks) {
+  fs::create_directory(folder() / "deep");
+  fs::create_symlink("deep/../S.CFG", folder() / "UP.CFG");
+  fs::create_symlink(folder() / "UP.CFG", fake.root() / "FAR.CFG");
+  fs::create_directory_symlink("set/deep", fake.root() / "DEEP");
+  const std::string where = fs::canonical(folder()).string();
+  struct Case {
+    std::string path;
+    std::string folder;
+    std::string name;
+  } cases[] = {
+      {target().string(), where, "S.CFG"},
+      {(fake.root() / "FAR.CFG").string(), where, "S.CFG"},
+      {(fake.root() / "DEEP" / ".." / "NEW.CFG").string(), where, "NEW.CFG"},
+      {(folder() / "deep" / "NEW.CFG").string(), where + "/deep", "NEW.CFG"},
+  };
+  for (const StepCall how : {StepCall::kBest, StepCall::kOpenat}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.path);
+      const WalkedPath walked = WalkToFile(c.path, how);
+      ASSERT_TRUE(walked.ok()) << walked.error;
+      EXPECT_EQ(walked.where, c.folder);
+      EXPECT_EQ(walked.name, c.name);
+    }
+    EXPECT_EQ(WalkToFile((folder() / "deep" / "").string(), how).error, EISDIR);
+    EXPECT_EQ(WalkToFile((target() / "X").string(), how).error, ENOTDIR);
+  }
+}
+
+// A save killed on the way (kill -9) leaves its new file; the next save of that file removes
+// what is of its own pattern, the saver's and older than a minute, and nothing else.
+TEST_F(FileReplace, ASaveRemovesWhatAKilledSaveOfTheFileLeft) {
+  struct Leftover {
+    const char* name;
+    int ageSeconds;
+    bool ours;  // else another user's, which only root can make
+    bool removed;
+  } leftovers[] = {
+      {"S.CFG.bw-Ab3xY9", 120, true, true},   {"S.CFG.bw-Qq0000", 5, true, false},
+      {"S.CFG.bw-Ab3xY", 120, true, false},   {"S.CFG.bw-Ab3xY9z", 120, true, false},
+      {"S.CFG.bw-Ab_xY9", 120, true, false},  {"T.CFG.bw-Ab3xY9", 120, true, false},
+      {"S.CFG.bw-Zz9zz9", 120, false, false},
+  };
+  const auto made = [](const Leftover& l) { return l.ours || ::geteuid() == 0; };
+  for (const Leftover& l : leftovers) {
+    if (!made(l)) continue;
+    const fs::path path = folder() / l.name;
+    Spill(path, "half a save");
+    if (!l.ours) {
+      ASSERT_EQ(::chown(path.c_str(), 4321, 4321), 0);
+    }
+    const timespec then{::time(nullptr) - l.ageSeconds, 0};
+    const timespec times[2] = {then, then};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  }
+  ASSERT_TRUE(replace("new\r\n").ok());
+  for (const Leftover& l : leftovers) {
+    if (made(l)) {
+      EXPECT_EQ(fs::exists(folder() / l.name), !l.removed) << l.name;
+    }
+  }
+  EXPECT_EQ(Slurp(target()), "new\r\n");
 }
 
 TEST_F(FileReplace, OwnerKeptWhenRootSaves) {
@@ -268,12 +435,12 @@ TEST_F(FileReplace, AFileWithTwoNamesIsWrittenInPlaceSoBothNamesSeeIt) {
   EXPECT_EQ(NamesIn(folder()), std::vector<std::string>{"S.CFG"});
 
   // A file we may not write is not replaced under its name either: the other names keep it.
-  calls.open = [](const char* path, int flags, mode_t mode) {
+  calls.openAt = [](int folder, const char* name, int flags, mode_t mode) {
     if ((flags & O_ACCMODE) != O_RDONLY) {
       errno = EACCES;
       return -1;
     }
-    return FileCalls::SystemOpen(path, flags, mode);
+    return FileCalls::SystemOpenAt(folder, name, flags, mode);
   };
   const ReplaceOutcome refused = replace("newer\r\n");
   EXPECT_EQ(refused.error, EACCES);
@@ -300,13 +467,13 @@ TEST_F(FileReplace, AnotherUsersFileWithASecondNameIsNotWrittenThrough) {
 // written in place; what fails before its old bytes go keeps them.
 TEST_F(FileReplace, AFolderThatTakesNoNewFileGetsTheFileWrittenInPlace) {
   const auto refuseNewFiles = [](FileCalls& c, bool fileRefusesToo) {
-    c.open = [fileRefusesToo](const char* path, int flags, mode_t mode) {
+    c.openAt = [fileRefusesToo](int folder, const char* name, int flags, mode_t mode) {
       const bool writing = (flags & O_ACCMODE) != O_RDONLY;
       if (CreatesExclusively(flags) || (fileRefusesToo && writing)) {
         errno = EACCES;
         return -1;
       }
-      return FileCalls::SystemOpen(path, flags, mode);
+      return FileCalls::SystemOpenAt(folder, name, flags, mode);
     };
   };
   const ino_t inode = StatOf(target()).st_ino;
