@@ -11,51 +11,6 @@ namespace bellwort {
 
 namespace {
 
-// Gathers lines from the bytes of a file as they come.
-class LineCollector {
- public:
-  explicit LineCollector(std::size_t maxLines) : maxLines_(maxLines) {}
-
-  // Takes bytes; false once no more are wanted (enough lines, or the end of the text).
-  bool take(std::string_view bytes) {
-    for (const char c : bytes) {
-      if (c == kEndOfTextFile) return finish();
-      if (c != '\n') {
-        current_.push_back(c);
-        pending_ = true;
-        continue;
-      }
-      endLine();
-      if (full()) return false;
-    }
-    return true;
-  }
-
-  std::vector<std::string> lines() && {
-    finish();
-    return std::move(lines_);
-  }
-
- private:
-  bool full() const { return maxLines_ != 0 && lines_.size() >= maxLines_; }
-  void endLine() {
-    if (!current_.empty() && current_.back() == '\r') current_.pop_back();
-    lines_.push_back(std::move(current_));
-    current_.clear();
-    pending_ = false;
-  }
-  bool finish() {
-    if (pending_ && !full()) endLine();
-    pending_ = false;
-    return false;
-  }
-
-  std::size_t maxLines_;
-  std::vector<std::string> lines_;
-  std::string current_;
-  bool pending_ = false;  // bytes of a line not yet ended
-};
-
 std::string ErrorText(int error) {
   return std::strerror(error);
 }
@@ -95,26 +50,72 @@ std::string Afterwards(LeftBehind left, std::string_view dosName) {
 
 }  // namespace
 
+TextLineReader::TextLineReader(Platform& platform, std::string_view dosName) : dosName_(dosName) {
+  const ResolvedPath path = platform.paths().resolve(dosName);
+  if (path.error != 0) throw RuntimeFailure(path.error, "cannot open " + dosName_);
+  native_ = path.native;
+  fd_ = OpenDataFile(platform.paths().calls(), native_, O_RDONLY, 0, DataFileKind::kRegular);
+  if (!fd_) {
+    throw RuntimeFailure(DosPaths::errorFromErrno(errno, native_), "cannot open " + dosName_);
+  }
+}
+
+bool TextLineReader::fill() {
+  const Transfer got = ReadFully(fd_.get(), buffer_, sizeof buffer_);
+  if (got.error != 0) {
+    throw RuntimeFailure(DosPaths::errorFromErrno(got.error, native_), "cannot read " + dosName_);
+  }
+  position_ = 0;
+  end_ = got.done;
+  if (got.done < sizeof buffer_) atEnd_ = true;
+  return got.done > 0;
+}
+
+std::optional<std::string> TextLineReader::next() {
+  std::string line;
+  bool pending = false;  // bytes of a line not yet ended
+  for (;;) {
+    if (position_ == end_ && (atEnd_ || !fill())) break;
+    const char c = buffer_[position_++];
+    if (c == kEndOfTextFile) {
+      atEnd_ = true;
+      position_ = end_;
+      break;
+    }
+    if (c == '\n') {
+      pending = true;
+      break;
+    }
+    // One byte more than the longest line may be its carriage return.
+    if (line.size() > kLongestTextLine) refuseLongLine();
+    line.push_back(c);
+    pending = true;
+  }
+  if (!pending) return std::nullopt;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > kLongestTextLine) refuseLongLine();
+  ++lineNumber_;
+  return line;
+}
+
+void TextLineReader::refuseLongLine() {
+  atEnd_ = true;
+  position_ = end_;
+  throw RuntimeFailure(dos_error::kReadFault, "line " + std::to_string(lineNumber_ + 1) + " of " +
+                                                  dosName_ + " is longer than " +
+                                                  std::to_string(kLongestTextLine) + " bytes");
+}
+
 std::vector<std::string> ReadTextLines(Platform& platform, std::string_view dosName,
                                        std::size_t maxLines) {
-  const ResolvedPath path = platform.paths().resolve(dosName);
-  if (path.error != 0) throw RuntimeFailure(path.error, "cannot open " + std::string(dosName));
-  const UniqueFd fd = OpenDataFile(platform.paths().calls(), path.native, O_RDONLY);
-  if (!fd) {
-    throw RuntimeFailure(DosPaths::errorFromErrno(errno, path.native),
-                         "cannot open " + std::string(dosName));
+  TextLineReader reader(platform, dosName);
+  std::vector<std::string> lines;
+  while (maxLines == 0 || lines.size() < maxLines) {
+    std::optional<std::string> line = reader.next();
+    if (!line) break;
+    lines.push_back(std::move(*line));
   }
-  LineCollector collector(maxLines);
-  char buffer[8192];
-  for (;;) {
-    const Transfer got = ReadFully(fd.get(), buffer, sizeof buffer);
-    if (got.error != 0) {
-      throw RuntimeFailure(DosPaths::errorFromErrno(got.error, path.native),
-                           "cannot read " + std::string(dosName));
-    }
-    if (!collector.take(std::string_view(buffer, got.done)) || got.done < sizeof buffer) break;
-  }
-  return std::move(collector).lines();
+  return lines;
 }
 
 WriteResult WriteTextLines(Platform& platform, std::string_view dosName,

@@ -59,5 +59,24 @@ TEST(CommandLineOverride, Cases) {
   }
 }
 
+TEST(Configuration, ALineWithNoEndIsAFailure) {
+  for (const testing::EndlessText& endless : testing::EndlessTexts()) {
+    SCOPED_TRACE(endless.what);
+    FakePlatform fake;
+    endless.plant(fake.root() / "BELLWORT.CFG");
+    Configuration config;
+    EXPECT_THROW(ReadConfiguration(fake.platform(), config), RuntimeFailure);
+  }
+  FakePlatform fake;
+  fake.writeFile("BELLWORT.CFG", NumberedLines("line ", 13) + std::string(3 << 20, 'x') + "\r\n");
+  Configuration config;
+  try {
+    ReadConfiguration(fake.platform(), config);
+    ADD_FAILURE() << "read";
+  } catch (const RuntimeFailure& failure) {
+    EXPECT_EQ(std::string(failure.what()), "line 14 of BELLWORT.CFG is longer than 65536 bytes");
+  }
+}
+
 }  // namespace
 }  // namespace bellwort

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "testkit/fake_platform.h"
+#include "testkit/text_files.h"
 #include "toolkit/failure.h"
 
 namespace bellwort {
@@ -58,6 +59,15 @@ TEST(CallerList, WritesTenNamesByteForByte) {
 TEST(CallerList, AMissingFileIsAFailure) {
   FakePlatform fake;
   EXPECT_THROW(ReadCallerList(fake.platform(), "C:\\NONE.CAL"), RuntimeFailure);
+}
+
+TEST(CallerList, ALineWithNoEndIsAFailure) {
+  for (const testing::EndlessText& endless : testing::EndlessTexts()) {
+    SCOPED_TRACE(endless.what);
+    FakePlatform fake;
+    endless.plant(fake.root() / "BELLWORT.CAL");
+    EXPECT_THROW(ReadCallerList(fake.platform(), "C:\\BELLWORT.CAL"), RuntimeFailure);
+  }
 }
 
 }  // namespace

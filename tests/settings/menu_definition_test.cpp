@@ -96,5 +96,14 @@ TEST(MenuDefinition, AMissingFileIsAFailureNotAnEmptyMenu) {
   EXPECT_FALSE(fake.fileExists("NONE.DEF"));
 }
 
+TEST(MenuDefinition, ALineWithNoEndIsAFailure) {
+  for (const testing::EndlessText& endless : testing::EndlessTexts()) {
+    SCOPED_TRACE(endless.what);
+    FakePlatform fake;
+    endless.plant(fake.root() / "BELLWORT.DEF");
+    EXPECT_THROW(ReadMenuDefinition(fake.platform(), "C:\\BELLWORT.DEF"), RuntimeFailure);
+  }
+}
+
 }  // namespace
 }  // namespace bellwort

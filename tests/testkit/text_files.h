@@ -2,6 +2,11 @@
 // them: every line ended by CR LF.
 #pragma once
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +32,29 @@ inline std::string NewMenuFile() {
   std::string bytes = "Menu Title\r\n";
   for (int key = 1; key <= 20; ++key) bytes += "Not Defined\r\n\r\n";
   return bytes;
+}
+
+// Text files whose first line never ends, each put at a path: a reader must refuse every one
+// at once, with its memory bounded.
+struct EndlessText {
+  const char* what;
+  std::function<void(const std::filesystem::path&)> plant;
+};
+
+inline std::vector<EndlessText> EndlessTexts() {
+  return {
+      {"a link to /dev/zero",
+       [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); }},
+      {"one line of 3 MiB",
+       [](const std::filesystem::path& at) {
+         std::ofstream(at, std::ios::binary) << "C:\\" << std::string(3 << 20, 'x') << "\r\n";
+       }},
+      {"a sparse file of 64 GiB",
+       [](const std::filesystem::path& at) {
+         std::ofstream(at, std::ios::binary).close();
+         std::filesystem::resize_file(at, std::uintmax_t{64} << 30);
+       }},
+  };
 }
 
 }  // namespace bellwort::testing

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "testkit/fake_platform.h"
+#include "testkit/text_files.h"
 #include "toolkit/failure.h"
 #include "toolkit/record_file.h"
 #include "toolkit/text_file.h"
@@ -246,6 +247,39 @@ TEST(TextFile, ARefusedLinkIsNamedWithItsOwner) {
   EXPECT_EQ(refused.message, "cannot write C:\\S.CFG: " + link.string() +
                                  " is a link of user 4321, which is not followed");
   EXPECT_EQ(fake.readFile("ELSEWHERE"), "precious\n");
+}
+
+// A line with no end refuses the file at once: a device is not read at all, a regular file
+// no further than the longest line; a line of that length is still read whole.
+TEST(TextFile, ALineWithNoEndRefusesTheFile) {
+  for (const testing::EndlessText& endless : testing::EndlessTexts()) {
+    SCOPED_TRACE(endless.what);
+    FakePlatform fake;
+    endless.plant(fake.root() / "E.TXT");
+    const bool device = std::string_view(endless.what).find("/dev/") != std::string_view::npos;
+    for (const std::size_t lines : {0, 1, 14}) {
+      try {
+        ReadTextLines(fake.platform(), "C:\\E.TXT", lines);
+        ADD_FAILURE() << "read";
+      } catch (const RuntimeFailure& failure) {
+        EXPECT_EQ(
+            std::string(failure.what()),
+            device ? "cannot open C:\\E.TXT" : "line 1 of C:\\E.TXT is longer than 65536 bytes");
+        EXPECT_EQ(failure.dosError(), device ? 5 : 30);
+      }
+    }
+  }
+  FakePlatform fake;
+  const std::string longest(kLongestTextLine, 'x');
+  fake.writeFile("L.TXT", "first\r\n" + longest + "\r\n" + longest + "y\r\n");
+  EXPECT_EQ(ReadTextLines(fake.platform(), "C:\\L.TXT", 2),
+            (std::vector<std::string>{"first", longest}));
+  try {
+    ReadTextLines(fake.platform(), "C:\\L.TXT");
+    ADD_FAILURE() << "read";
+  } catch (const RuntimeFailure& failure) {
+    EXPECT_EQ(std::string(failure.what()), "line 3 of C:\\L.TXT is longer than 65536 bytes");
+  }
 }
 
 TEST(TextFile, WhatIsNoFileCannotBeReadAndIsNamed) {

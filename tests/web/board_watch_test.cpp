@@ -211,6 +211,23 @@ TEST(BoardWatch, NamesInItsMessagesAreShownAsGlyphs) {
   EXPECT_TRUE(told);
 }
 
+// A caller search list with a line that never ends is told as unreadable, in bounded memory.
+TEST(BoardWatch, ACallerListWithNoLineEndIsToldAsUnreadable) {
+  for (const testing::EndlessText& endless : testing::EndlessTexts()) {
+    SCOPED_TRACE(endless.what);
+    WatchRig rig(WithNode(Board(1), 1, Caller("SMITH")));
+    endless.plant(rig.fake.root() / "BELLWORT.CAL");
+    const BoardChange first = rig.read();
+    EXPECT_FALSE(rig.watch->view().nodes[0].watchedAs.has_value());
+    bool told = false;
+    for (const std::string& event : first.events) {
+      told = told || (event.starts_with("caller search list C:\\BELLWORT.CAL cannot be read") &&
+                      event.ends_with("no caller is marked as watched"));
+    }
+    EXPECT_TRUE(told);
+  }
+}
+
 TEST(BoardWatch, ReadingWritesNothing) {
   WatchRig rig(WithNode(Board(4), 2, Caller("JOHN", "P")));
   rig.fake.writeFile("BELLWORT.CAL", CrLfLines(ListOf({"JOHN"})));

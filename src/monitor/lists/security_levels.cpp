@@ -53,6 +53,25 @@ std::string GapAfter(const std::string& number) {
   return Blanks(number.size() < kField ? kField - number.size() : 1);
 }
 
+std::string PrintedHeading() {
+  return Blanks(9) + kPrintedHeading;
+}
+
+std::vector<std::string> PrintoutHead() {
+  return {Blanks(30) + " Security Levels ", "", PrintedHeading()};
+}
+
+std::string PrintedDataLine(const SecurityLevel& level);
+
+// The printed lines of one line of the file: its numbers and, after every 63rd, the heading.
+void AddPrintedLine(std::vector<std::string>& printed, const std::string& fileLine, int& counter) {
+  printed.push_back(PrintedDataLine(ParseSecurityLevelLine(fileLine)));
+  if (++counter == kDataLinesPerBlock) {
+    printed.insert(printed.end(), {"", "", PrintedHeading()});
+    counter = 0;
+  }
+}
+
 std::string PrintedDataLine(const SecurityLevel& level) {
   const std::string s1 = NumberText(level.level);
   const std::string s2 = NumberText(level.timeAllowed);
@@ -74,11 +93,12 @@ void DrawListScreen(Platform& platform) {
 bool ListSecurityLevels(Platform& platform, std::string_view fileName) {
   VideoMemory& video = platform.video();
   DrawListScreen(platform);
-  const std::vector<std::string> lines = ReadTextLines(platform, fileName);
+  // Read as it is shown: a file of any length is listed in the memory of one line.
+  TextLineReader lines(platform, fileName);
   int row = kFirstRow - 1;
-  for (const std::string& line : lines) {
+  while (const std::optional<std::string> line = lines.next()) {
     ++row;
-    const SecurityLevel level = ParseSecurityLevelLine(line);
+    const SecurityLevel level = ParseSecurityLevelLine(*line);
     PrintAt(video, NumberText(level.level), 0, row, 16, attr::kBody);
     PrintAt(video, NumberText(level.timeAllowed), 0, row, 39, attr::kBody);
     PrintAt(video, NumberText(level.kbytesAllowed), 0, row, 61, attr::kBody);
@@ -98,8 +118,14 @@ bool ListSecurityLevels(Platform& platform, std::string_view fileName) {
 void PrintSecurityLevels(Platform& platform, std::string_view fileName) {
   PrintJob job(platform.printer(), "Bellwort Security Levels",
                "the printer did not take the security levels");
-  for (const std::string& line : SecurityLevelPrintout(ReadTextLines(platform, fileName))) {
-    job.line(line);
+  TextLineReader lines(platform, fileName);
+  for (const std::string& text : PrintoutHead()) job.line(text);
+  int counter = 0;
+  std::vector<std::string> printed;
+  while (const std::optional<std::string> line = lines.next()) {
+    printed.clear();
+    AddPrintedLine(printed, *line, counter);
+    for (const std::string& text : printed) job.line(text);
   }
   job.finish();
 }
@@ -132,16 +158,9 @@ SecurityLevel ParseSecurityLevelLine(std::string_view line) {
 }
 
 std::vector<std::string> SecurityLevelPrintout(const std::vector<std::string>& fileLines) {
-  const std::string heading = Blanks(9) + kPrintedHeading;
-  std::vector<std::string> printed{Blanks(30) + " Security Levels ", "", heading};
+  std::vector<std::string> printed = PrintoutHead();
   int counter = 0;
-  for (const std::string& line : fileLines) {
-    printed.push_back(PrintedDataLine(ParseSecurityLevelLine(line)));
-    if (++counter == kDataLinesPerBlock) {
-      printed.insert(printed.end(), {"", "", heading});
-      counter = 0;
-    }
-  }
+  for (const std::string& line : fileLines) AddPrintedLine(printed, line, counter);
   return printed;
 }
 

@@ -59,9 +59,12 @@ std::optional<char> MappingLetter(std::string_view line) {
   return letter;
 }
 
+// Twenty-six mappings with their comments fit many times over.
+constexpr std::size_t kLongestDriveMappingFile = 1 << 20;
+
 std::string ReadAll(const std::string& path, bool& missing) {
   missing = false;
-  const UniqueFd fd = OpenDataFile(FileCalls(), path, O_RDONLY);
+  const UniqueFd fd = OpenDataFile(FileCalls(), path, O_RDONLY, 0, DataFileKind::kRegular);
   if (!fd) {
     if (errno == ENOENT) {
       missing = true;
@@ -77,6 +80,11 @@ std::string ReadAll(const std::string& path, bool& missing) {
       throw DriveMappingError(path + ": cannot read: " + std::strerror(got.error));
     text.append(buffer, got.done);
     if (got.done < sizeof buffer) return text;
+    if (text.size() > kLongestDriveMappingFile) {
+      throw DriveMappingError(path + ": cannot read: it is longer than " +
+                              std::to_string(kLongestDriveMappingFile) +
+                              " bytes, far more than a line for each drive");
+    }
   }
 }
 

@@ -33,8 +33,8 @@ int FileCalls::SystemFsync(int fd) {
   return ::fsync(fd);
 }
 
-UniqueFd OpenDataFile(const FileCalls& calls, const std::string& nativePath, int flags,
-                      mode_t mode) {
+UniqueFd OpenDataFile(const FileCalls& calls, const std::string& nativePath, int flags, mode_t mode,
+                      DataFileKind kind) {
   UniqueFd fd(calls.open(nativePath.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode));
   if (!fd) {
     // A FIFO opened for writing with no reader: refused at once rather than waited for.
@@ -43,7 +43,8 @@ UniqueFd OpenDataFile(const FileCalls& calls, const std::string& nativePath, int
   }
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) return UniqueFd();
-  if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode)) {
+  const bool device = S_ISCHR(info.st_mode) && kind == DataFileKind::kFileOrDevice;
+  if (!S_ISREG(info.st_mode) && !device) {
     fd.reset();
     errno = S_ISDIR(info.st_mode) ? EISDIR : EACCES;
     return fd;

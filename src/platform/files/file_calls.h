@@ -27,11 +27,16 @@ struct FileCalls {
   static int SystemFsync(int fd);
 };
 
+// What a data file may be: a record file (the node status file above all) may be a character
+// device, a text file only a regular file, since a device such as /dev/zero never ends.
+enum class DataFileKind { kFileOrDevice, kRegular };
+
 // Opens a data file without ever waiting in open(2): a FIFO, a socket or a device that would
-// block is never waited for. Only a regular file or a character device is taken; anything
-// else (a directory, a FIFO, a socket, a block device) fails with EISDIR or EACCES, the access
-// denied of DOS. The descriptor comes back in blocking mode. On failure errno tells why.
+// block is never waited for. Only a regular file or (kFileOrDevice) a character device is
+// taken; anything else (a directory, a FIFO, a socket, a block device) fails with EISDIR or
+// EACCES, the access denied of DOS. The descriptor comes back in blocking mode. On failure
+// errno tells why.
 UniqueFd OpenDataFile(const FileCalls& calls, const std::string& nativePath, int flags,
-                      mode_t mode = 0666);
+                      mode_t mode = 0666, DataFileKind kind = DataFileKind::kFileOrDevice);
 
 }  // namespace bellwort

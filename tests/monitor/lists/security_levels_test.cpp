@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "monitor/lists/lists.h"
 #include "testkit/fake_platform.h"
 #include "testkit/screen_assert.h"
+#include "testkit/text_files.h"
 #include "toolkit/failure.h"
 
 namespace bellwort {
@@ -192,6 +195,22 @@ TEST(SecurityLevelList, MissingOrUnreadableFileIsARunTimeFailure) {
     board.values.config.line(10) = name;
     EXPECT_THROW(board.run(), RuntimeFailure) << name;
   }
+}
+
+// An endless line fails the list where it stands, after the lines before it were shown.
+TEST(SecurityLevelList, ALineWithNoEndIsARunTimeFailure) {
+  for (const testing::EndlessText& endless : testing::EndlessTexts()) {
+    SCOPED_TRACE(endless.what);
+    Board board("");
+    std::filesystem::remove(board.fake.root() / "PCB/MAIN/PWRD");
+    endless.plant(board.fake.root() / "PCB/MAIN/PWRD");
+    EXPECT_THROW(board.run(), RuntimeFailure);
+  }
+  Board board(NumberedLines(18));
+  std::ofstream(board.fake.root() / "PCB/MAIN/PWRD", std::ios::app) << std::string(1 << 20, '9');
+  board.fake.keys.type(" ");
+  EXPECT_THROW(board.run(), RuntimeFailure);
+  EXPECT_TRUE(board.fake.keys.empty());  // the first page was shown and waited for its key
 }
 
 TEST(SecurityLevelPrintout, LineLayout) {

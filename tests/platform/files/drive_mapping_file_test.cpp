@@ -10,6 +10,7 @@
 
 #include "platform/files/dos_paths.h"
 #include "testkit/fake_platform.h"
+#include "testkit/text_files.h"
 
 namespace bellwort {
 namespace {
@@ -123,6 +124,17 @@ TEST(DriveMappingFile, NeitherAFifoNorAPlantedLinkIsFollowed) {
   WriteDriveMapping(path, 'C', "/srv/pcb");
   EXPECT_EQ(Slurp(victim), "precious\n");
   EXPECT_NE(Slurp(path).find("C: /srv/pcb\n"), std::string::npos);
+}
+
+TEST(DriveMappingFile, AFileWithNoLineEndIsRefused) {
+  for (const testing::EndlessText& endless : testing::EndlessTexts()) {
+    SCOPED_TRACE(endless.what);
+    FakePlatform fake;
+    const std::filesystem::path path = fake.root() / "BELLWORT.DRV";
+    endless.plant(path);
+    EXPECT_THROW(ReadDriveMappingFile(path.string()), DriveMappingError);
+    EXPECT_THROW(WriteDriveMapping(path.string(), 'C', "/srv/pcb"), DriveMappingError);
+  }
 }
 
 TEST(DriveMappingFile, TheEnvironmentOverridesTheFile) {
