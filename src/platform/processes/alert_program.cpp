@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/files/unique_fd.h"
+#include "platform/processes/program_search.h"
 
 namespace bellwort {
 
@@ -28,29 +29,6 @@ std::optional<std::string> Variable(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr || *value == '\0') return std::nullopt;
   return std::string(value);
-}
-
-bool IsExecutableFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-         ::access(path.c_str(), X_OK) == 0;
-}
-
-// A name is looked up on PATH as execvp would (an empty entry is the current directory); a
-// path is taken as it is. Empty when nothing runnable is found.
-std::string ResolveProgram(const std::string& program) {
-  if (program.find('/') != std::string::npos) return program;
-  const std::string path = Variable("PATH").value_or("/usr/bin:/bin");
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t end = path.find(':', from);
-    std::string directory = path.substr(from, end - from);
-    if (directory.empty()) directory = ".";
-    std::string candidate = directory + "/" + program;
-    if (IsExecutableFile(candidate)) return candidate;
-    if (end == std::string::npos) return {};
-    from = end + 1;
-  }
 }
 
 std::string Timestamp() {
@@ -204,7 +182,7 @@ class LinuxAlertProgram : public AlertProgram {
   }
 
   std::optional<std::string> launch(const std::vector<std::string>& arguments, int log) {
-    const std::string path = ResolveProgram(program_);
+    const std::string path = FindProgram(program_);
     if (path.empty()) return "alert command " + program_ + " not started: not found";
     const auto failed = [this](int error) {
       return "alert command " + program_ + " not started: " + std::strerror(error);

@@ -31,6 +31,7 @@
 #include "platform/processes/command_processor_setting.h"
 #include "platform/processes/commands.h"
 #include "platform/processes/dosbox_plan.h"
+#include "platform/processes/program_search.h"
 #include "platform/processes/shell_line.h"
 #include "platform/services/runtime_failure.h"
 
@@ -71,22 +72,6 @@ std::string EditorName(const std::string& word) {
     if (::strcasecmp(name.c_str(), editor) == 0) return editor;
   }
   return {};
-}
-
-bool IsExecutableFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-         ::access(path.c_str(), X_OK) == 0;
-}
-
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::stringstream directories(path != nullptr ? path : "/usr/bin:/bin");
-  std::string directory;
-  while (std::getline(directories, directory, ':')) {
-    if (IsExecutableFile((directory.empty() ? "." : directory) + "/" + program)) return true;
-  }
-  return false;
 }
 
 bool HaveDisplay() {
@@ -205,8 +190,11 @@ class LinuxCommandProcessor : public CommandProcessor {
     }
     switch (comspec_.kind) {
       case ComspecSetting::Kind::kDefaultShell: {
+        std::vector<std::string> arguments = comspec_.words;
+        arguments.push_back(DefaultShellLine(line));
+        const std::string shell = "the shell " + arguments[0];
         const int status =
-            runInTerminal({{"/bin/sh", "-c", DefaultShellLine(line)}, {}, false, "", ""});
+            runInTerminal({arguments, {}, false, shell + " is not there", shell + " cannot start"});
         // The shell's word that the command is not there flashes by when nothing holds the
         // screen after it; the sysop is told instead.
         if (line.noKeyAfter()) TellWhyItDidNotRun(words[0], status);
@@ -240,7 +228,8 @@ class LinuxCommandProcessor : public CommandProcessor {
       throw CommandRefused(words[0] + " needs DOSBox's window, and there is no display");
     }
     const std::string missing = "dosbox is not installed: apt install dosbox";
-    if (!OnPath("dosbox")) throw RuntimeFailure(dos_error::kFileNotFound, missing, missing);
+    if (FindProgram("dosbox").empty())
+      throw RuntimeFailure(dos_error::kFileNotFound, missing, missing);
     PrivateDirectory work;
     const DosBoxPlan plan = PlanDosBoxRun({paths_.drives(), CurrentDirectory(), line.text(),
                                            work.path(), comspec_.dosboxConfiguration, display});

@@ -1,45 +1,17 @@
 #include "platform/processes/shell_line.h"
 
-#include <dirent.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
 #include <vector>
 
 #include "platform/processes/commands.h"
+#include "platform/processes/program_search.h"
 
 namespace bellwort {
 
 namespace {
 
-bool IsExecutableFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-         ::access(path.c_str(), X_OK) == 0;
-}
-
-std::vector<std::string> PathDirectories() {
-  const char* path = std::getenv("PATH");
-  std::vector<std::string> out;
-  std::string current;
-  for (const char* p = path ? path : "/usr/bin:/bin";; ++p) {
-    if (*p == ':' || *p == '\0') {
-      out.push_back(current.empty() ? "." : current);
-      current.clear();
-      if (*p == '\0') break;
-    } else {
-      current.push_back(*p);
-    }
-  }
-  return out;
-}
-
 bool PlainCharacter(char c) {
-  if (std::isalnum(static_cast<unsigned char>(c)) != 0) return true;
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
   switch (c) {
     case '/':
     case '.':
@@ -55,8 +27,12 @@ bool PlainCharacter(char c) {
   }
 }
 
-std::string QuotedWord(std::string_view word) {
-  if (std::all_of(word.begin(), word.end(), PlainCharacter)) return std::string(word);
+}  // namespace
+
+std::string ShellQuoted(std::string_view word) {
+  if (!word.empty() && std::all_of(word.begin(), word.end(), PlainCharacter)) {
+    return std::string(word);
+  }
   std::string quoted = "'";
   for (char c : word) {
     // A quote of its own is closed around and put in double quotes: a backslash outside
@@ -70,52 +46,6 @@ std::string QuotedWord(std::string_view word) {
   return quoted + "'";
 }
 
-// A path for the shell, quoted when it holds anything but plain characters.
-std::string ShellWord(const std::string& word) {
-  bool plain = !word.empty();
-  for (char c : word) {
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '.' || c == '_' ||
-          c == '-' || c == '+')) {
-      plain = false;
-    }
-  }
-  if (plain) return word;
-  std::string quoted = "'";
-  for (char c : word) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted.push_back(c);
-    }
-  }
-  return quoted + "'";
-}
-
-}  // namespace
-
-std::string FindOnPathIgnoringCase(const std::string& word) {
-  if (word.empty() || word.find('/') != std::string::npos) return {};
-  const std::vector<std::string> directories = PathDirectories();
-  for (const std::string& directory : directories) {
-    if (IsExecutableFile(directory + "/" + word)) return {};
-  }
-  for (const std::string& directory : directories) {
-    DIR* dir = ::opendir(directory.c_str());
-    if (dir == nullptr) continue;
-    std::string found;
-    while (dirent* entry = ::readdir(dir)) {
-      if (::strcasecmp(entry->d_name, word.c_str()) == 0 &&
-          IsExecutableFile(directory + "/" + entry->d_name)) {
-        found = directory + "/" + entry->d_name;
-        break;
-      }
-    }
-    ::closedir(dir);
-    if (!found.empty()) return found;
-  }
-  return {};
-}
-
 std::string QuoteTypedWords(std::string_view typed) {
   std::string out;
   std::size_t position = 0;
@@ -126,7 +56,7 @@ std::string QuoteTypedWords(std::string_view typed) {
       continue;
     }
     const std::size_t end = std::min(typed.find(' ', position), typed.size());
-    out += QuotedWord(typed.substr(position, end - position));
+    out += ShellQuoted(typed.substr(position, end - position));
     position = end;
   }
   return out;
@@ -165,7 +95,7 @@ std::string DefaultShellLine(const CommandLine& line) {
   if (!words.empty()) {
     if (const std::string found = FindOnPathIgnoringCase(words[0]); !found.empty()) {
       const std::size_t start = quoted.find(words[0]);
-      quoted.replace(start, words[0].size(), ShellWord(found));
+      quoted.replace(start, words[0].size(), ShellQuoted(found));
     }
   }
   return KeepBackslashes(quoted);

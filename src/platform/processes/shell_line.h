@@ -12,18 +12,19 @@
 
 namespace bellwort {
 
-// The whole line for /bin/sh -c.
+// The whole line for a POSIX shell's -c.
 std::string DefaultShellLine(const CommandLine& line);
 
-// Typed text with each blank-separated word that holds anything but letters, digits and
-// / . _ - + : = , @ % put in single quotes; the blanks between words are kept as typed.
+// A word as the shell reads it back: as it stands when it holds nothing but letters, digits
+// and / . _ - + : = , @ %, else in single quotes, a quote of its own closed around and put in
+// double quotes (so no backslash stands outside quotes, where KeepBackslashes would double it).
+std::string ShellQuoted(std::string_view word);
+
+// Typed text with each blank-separated word ShellQuoted; the blanks between words are kept
+// as typed.
 std::string QuoteTypedWords(std::string_view typed);
 
 // Backslashes outside single quotes doubled, so that the shell hands them on as they are.
 std::string KeepBackslashes(std::string_view line);
-
-// The program of PATH whose name equals word ignoring case, when no program has the exact
-// name (the shell finds that one itself); else "".
-std::string FindOnPathIgnoringCase(const std::string& word);
 
 }  // namespace bellwort

@@ -27,7 +27,8 @@ constexpr std::array kSettings{
                  "queue), a device such as /dev/usb/lp0, cups:QUEUE, cups: for the default "
                  "queue, or file:PATH to append each printout to"},
     KnownSetting{"BELLWORT_COMSPEC", false, "BELLWORT_COMSPEC=CMD",
-                 "runs outside command lines: \"/bin/sh -c\" (the default; the first word found "
+                 "runs outside command lines: \"/bin/sh -c\" (the default, as is any sh, dash, "
+                 "bash, ksh, mksh or zsh, or busybox sh, followed by -c: the first word found "
                  "on PATH in any case, typed parameters quoted), dosbox or dosbox:CONF (DOS "
                  "itself in DOSBox, every mapped drive mounted, CONF a DOSBox configuration "
                  "file of your own added; without a display the output is shown after the run), "

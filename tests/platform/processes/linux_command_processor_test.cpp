@@ -139,8 +139,8 @@ TEST(CommandProcessor, ComspecTakesTheLineAsOneString) {
 // The default written out is the default: the first word found on PATH without regard to
 // case, backslashes kept as path separators, typed parameters quoted.
 TEST(CommandProcessor, TheDefaultShellWrittenOutIsTheDefault) {
-  for (const char* setting :
-       {static_cast<const char*>(nullptr), "", "/bin/sh -c", " /bin/sh  -c "}) {
+  for (const char* setting : {static_cast<const char*>(nullptr), "", "/bin/sh -c", " /bin/sh  -c ",
+                              "sh -c", "bash -c", "/bin/dash -c", "/usr/bin/bash -c"}) {
     const std::string name = setting != nullptr ? std::string("\"") + setting + "\"" : "unset";
     FakePlatform fake;
     std::filesystem::create_directory(fake.root() / "bin");

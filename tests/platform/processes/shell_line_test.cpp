@@ -2,6 +2,15 @@
 #include "platform/processes/shell_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/command_processor_setting.h"
+#include "platform/commands.h"
+#include "testkit/fake_platform.h"
 
 namespace bellwort {
 namespace {
@@ -40,6 +49,78 @@ TEST(ShellLine, TypedPartsQuotedAndBackslashesKept) {
       {CommandLine("X ").addTyped("C:\\IN"), "X 'C:\\IN'"},
   };
   for (const Case& c : cases) EXPECT_EQ(DefaultShellLine(c.line), c.want) << c.line.text();
+}
+
+// One quoter for every word the shell gets, typed or found: what it quotes comes back from
+// the shell as it was, backslashes and quotes included.
+TEST(ShellLine, OneQuoterForEveryWord) {
+  struct Case {
+    const char* word;
+    const char* want;
+  } cases[] = {
+      {"PCBPACK", "PCBPACK"},
+      {"/usr/local/bin/pcb-pack_2.0+x", "/usr/local/bin/pcb-pack_2.0+x"},
+      {"/AREA:1,3=5@%", "/AREA:1,3=5@%"},
+      {"", "''"},
+      {"a b", "'a b'"},
+      {"O'NEIL", "'O'\"'\"'NEIL'"},
+      {"C:\\X", "'C:\\X'"},
+      {";$(x)`y`|&<>*?[]~#!{}\"", "';$(x)`y`|&<>*?[]~#!{}\"'"},
+      {"\xC4\x8E", "'\xC4\x8E'"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShellQuoted(c.word), c.want) << c.word;
+}
+
+// A program found on PATH in a folder whose name the shell would read is quoted as a typed
+// word is, so that it survives the doubling of backslashes.
+TEST(ShellLine, AProgramFoundInAnOddFolderIsQuotedAlike) {
+  testing::FakePlatform fake;
+  const std::filesystem::path folder = fake.root() / "it's here";
+  std::filesystem::create_directory(folder);
+  std::ofstream(folder / "pcbpack") << "#!/bin/sh\n";
+  ::chmod((folder / "pcbpack").c_str(), 0755);
+  const std::string oldPath = std::getenv("PATH");
+  ::setenv("PATH", (folder.string() + ":" + oldPath).c_str(), 1);
+  const std::string line = DefaultShellLine(CommandLine("PCBPACK /X"));
+  ::setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(line, ShellQuoted((folder / "pcbpack").string()) + " /X");
+}
+
+// Which settings of BELLWORT_COMSPEC are the shell, whose typed words are quoted.
+TEST(ComspecSetting, AnyPosixShellWithDashCIsTheShell) {
+  using Kind = ComspecSetting::Kind;
+  struct Case {
+    const char* setting;
+    Kind kind;
+  } cases[] = {
+      {"", Kind::kDefaultShell},
+      {"/bin/sh -c", Kind::kDefaultShell},
+      {"sh -c", Kind::kDefaultShell},
+      {"bash -c", Kind::kDefaultShell},
+      {"/bin/dash -c", Kind::kDefaultShell},
+      {"/usr/local/bin/ksh -c", Kind::kDefaultShell},
+      {"mksh -c", Kind::kDefaultShell},
+      {"/opt/zsh/bin/zsh -c", Kind::kDefaultShell},
+      {"busybox sh -c", Kind::kDefaultShell},
+      {"/bin/busybox sh -c", Kind::kDefaultShell},
+      {"bash", Kind::kOwnProgram},
+      {"bash -e -c", Kind::kOwnProgram},
+      {"bash -c -e", Kind::kOwnProgram},
+      {"busybox -c", Kind::kOwnProgram},
+      {"busybox ash -c", Kind::kOwnProgram},
+      {"/usr/bin/env sh -c", Kind::kOwnProgram},
+      {"bashful -c", Kind::kOwnProgram},
+      {"/bin/sh/x -c", Kind::kOwnProgram},
+      {"dosbox", Kind::kDosBox},
+  };
+  for (const Case& c : cases) {
+    const ComspecSetting comspec = ReadComspecSetting(c.setting);
+    EXPECT_EQ(comspec.kind, c.kind) << c.setting;
+    if (c.kind == Kind::kDefaultShell && *c.setting != '\0') {
+      EXPECT_EQ(comspec.words, SplitCommandWords(c.setting)) << c.setting;
+    }
+  }
+  EXPECT_EQ(ReadComspecSetting(nullptr).words, (std::vector<std::string>{"/bin/sh", "-c"}));
 }
 
 }  // namespace
