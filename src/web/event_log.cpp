@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include "platform/codecs/escaped_text.h"
+
 namespace bellwort {
 
 void LogEvent(std::string_view line) {
@@ -16,10 +18,7 @@ void LogEvent(std::string_view line) {
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S ", &local);
   std::string text = stamp;
   text += "bellwort-web: ";
-  for (char c : line) {
-    const auto byte = static_cast<unsigned char>(c);
-    text += byte < 0x20 || byte == 0x7F ? '?' : c;
-  }
+  text += EscapedUtf8Text(line);
   text += '\n';
   std::size_t done = 0;
   while (done < text.size()) {

@@ -23,4 +23,12 @@ sed -i 's/^C:/D:/' "$board/BELLWORT/BELLWORT.CFG"
 printf '# the board\nD: %s/gone\n' "$board" >"$board/BELLWORT/BELLWORT.DRV"
 start_monitor
 expect_advice 259 "bellwort: drive D: is mapped to $board/gone, which is not a directory (check line 2 of BELLWORT.DRV)"
+bw_kill
+
+# A directory name holding escape bytes reaches standard error escaped, never as a title.
+make_board
+sed -i 's/^C:/D:/' "$board/BELLWORT/BELLWORT.CFG"
+printf '# the board\nD: %s/no\033]0;PWN\007where\n' "$board" >"$board/BELLWORT/BELLWORT.DRV"
+start_monitor
+expect_advice 259 "bellwort: drive D: is mapped to $board/no\\x1b]0;PWN\\x07where, which is not a directory (check line 2 of BELLWORT.DRV)"
 echo "drive advice: ok"

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/codecs/escaped_text.h"
 #include "platform/codecs/key_decoder.h"
 #include "platform/files/posix_io.h"
 #include "platform/terminal/linux_terminal.h"
@@ -123,14 +124,14 @@ int RunKeyCheck() {
   const int escMs = EscWaitMilliseconds(std::getenv("BELLWORT_ESC_MS"));
   const int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
   if (tty < 0) {
-    std::fprintf(stderr, "bellwort: --check-keys needs a terminal: %s\n", std::strerror(errno));
+    ReportFailure("bellwort", std::string("--check-keys needs a terminal: ") + std::strerror(errno));
     return 1;
   }
   int status = 0;
   {
     RawMode raw(tty);
     if (!raw.active()) {
-      std::fprintf(stderr, "bellwort: --check-keys cannot set up the terminal\n");
+      ReportFailure("bellwort", "--check-keys cannot set up the terminal");
       status = 1;
     } else {
       Write(tty,

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/codecs/escaped_text.h"
 #include "platform/devices/linux_clock.h"
 #include "platform/devices/linux_devices.h"
 #include "platform/processes/alert_program.h"
@@ -82,7 +83,7 @@ class RealPlatform : public LinuxPlatform {
     if (closed_) return;
     closed_ = true;
     for (const std::string& line : paths_.mappingAdvice()) {
-      std::fprintf(stderr, "%s: %s\n", programName_.c_str(), line.c_str());
+      ReportFailure(programName_, line);
     }
   }
 

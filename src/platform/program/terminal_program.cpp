@@ -28,7 +28,7 @@ int RunOnTerminal(const char* name, const char* argv0, const std::function<int(P
   } catch (const std::exception& error) {
     ReportFailure(name, error.what());
   } catch (...) {
-    std::fprintf(stderr, "%s: unexpected failure\n", name);
+    ReportFailure(name, "unexpected failure");
   }
   return 1;
 }

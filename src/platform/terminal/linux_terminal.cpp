@@ -137,7 +137,7 @@ void LinuxTerminal::finish(VideoMemory& memory) {
     if (renderer_.fitsEnd(memory)) {
       writeAll(renderer_.renderEnd(memory));
     } else {
-      untold = Renderer::ScreenText(memory, renderer_.columns());
+      untold = EscapedUtf8Text(Renderer::ScreenText(memory, renderer_.columns()), true);
     }
   }
   release();

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/command_processor_setting.h"
-#include "platform/commands.h"
+#include "platform/processes/command_processor_setting.h"
+#include "platform/processes/commands.h"
 #include "testkit/fake_platform.h"
 
 namespace bellwort {
