@@ -41,14 +41,60 @@ std::string Timestamp() {
   return text;
 }
 
-void WriteAll(int fd, const std::string& text) {
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const ssize_t written = ::write(fd, rest.data(), rest.size());
+void WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return;
-    rest.remove_prefix(static_cast<std::size_t>(written));
+    data += written;
+    size -= static_cast<std::size_t>(written);
   }
+}
+
+// The log, opened without following a link and only when it is a plain file.
+int OpenLogAt(int folder, const char* name) {
+  const int fd = ::openat(
+      folder, name, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    errno = EACCES;
+    return -1;
+  }
+  return fd;
+}
+
+// The log as both processes write it: when it would pass kAlertLogLimit it becomes NAME.1
+// (in place of an older one) and a new log begins, so a program that floods leaves the last
+// one or two megabytes of what it wrote and never fills the disk. Only system calls, so the
+// watchdog may use it after the fork.
+struct LogFile {
+  int folder = -1;  // the log's folder; -1 when the log is /dev/null
+  const char* name = nullptr;
+  const char* older = nullptr;
+  int fd = -1;
+};
+
+void WriteToLog(LogFile& log, const char* data, std::size_t size) {
+  struct stat info {};
+  if (log.folder >= 0 && ::fstat(log.fd, &info) == 0 && info.st_size > 0 &&
+      static_cast<std::uint64_t>(info.st_size) + size > kAlertLogLimit) {
+    const int fresh = ::renameat(log.folder, log.name, log.folder, log.older) == 0
+                          ? OpenLogAt(log.folder, log.name)
+                          : -1;
+    if (fresh >= 0) {
+      ::close(log.fd);
+      log.fd = fresh;
+    } else {
+      [[maybe_unused]] const int emptied = ::ftruncate(log.fd, 0);
+    }
+  }
+  WriteAll(log.fd, data, size);
+}
+
+void WriteToLog(LogFile& log, const std::string& text) {
+  WriteToLog(log, text.data(), text.size());
 }
 
 // What the forked processes need, made ready before the fork: after it, only system calls
@@ -57,9 +103,10 @@ struct Launch {
   const char* path;
   char* const* argv;
   int input;
-  int output;
+  int output;  // the program's output: the write end of the pipe the watchdog reads
   int report;  // the write end of the start report: an errno, or closed by a successful exec
-  itimerval limit;
+  LogFile log;
+  timespec limit;
 };
 
 void OnAlarm(int) {}
@@ -103,29 +150,91 @@ void ResetSignals() {
   ReportAndExit(3, errno);
 }
 
+timespec Now() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return now;
+}
+
+timespec Later(timespec from, timespec by) {
+  from.tv_sec += by.tv_sec;
+  from.tv_nsec += by.tv_nsec;
+  if (from.tv_nsec >= 1000000000) {
+    from.tv_sec += 1;
+    from.tv_nsec -= 1000000000;
+  }
+  return from;
+}
+
+// Milliseconds until the deadline, at least 0 and rounded up.
+int MillisecondsUntil(timespec deadline) {
+  const timespec now = Now();
+  const long long left = (static_cast<long long>(deadline.tv_sec) - now.tv_sec) * 1000000000LL +
+                         (deadline.tv_nsec - now.tv_nsec);
+  if (left <= 0) return 0;
+  return static_cast<int>(std::min<long long>((left + 999999) / 1000000, 1 << 30));
+}
+
+// Copies the program's output to the log until every writer has closed it (true) or the
+// deadline has come (false).
+bool RelayUntil(LogFile& log, int from, timespec deadline) {
+  char buffer[16384];
+  for (;;) {
+    pollfd output{from, POLLIN, 0};
+    const int ready = ::poll(&output, 1, MillisecondsUntil(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) return false;
+    if (ready < 0) return true;
+    const ssize_t got = ::read(from, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return true;
+    WriteToLog(log, buffer, static_cast<std::size_t>(got));
+  }
+}
+
+// Waits for the program until the deadline: true when it has ended.
+bool ReapUntil(pid_t program, timespec deadline) {
+  const int wait = MillisecondsUntil(deadline);
+  if (wait <= 0) return false;
+  itimerval alarm{};
+  alarm.it_value.tv_sec = wait / 1000;
+  alarm.it_value.tv_usec = (wait % 1000) * 1000;
+  ::setitimer(ITIMER_REAL, &alarm, nullptr);
+  int status = 0;
+  const bool ended = ::waitpid(program, &status, 0) == program;
+  alarm = {};
+  ::setitimer(ITIMER_REAL, &alarm, nullptr);
+  return ended;
+}
+
 // The watchdog: a session of its own without a terminal, the program's parent, which reaps
-// it, and asks it to end when the time is up, then makes it.
+// it, copies what it writes to the log, and asks it to end when the time is up, then makes it.
 [[noreturn]] void Watch(const Launch& launch) {
   ::setsid();
   ResetSignals();
+  int ends[2] = {-1, -1};
+  if (::pipe2(ends, O_CLOEXEC) != 0) ReportAndExit(launch.report, errno);
+  Launch forProgram = launch;
+  forProgram.output = ends[1];
   const pid_t program = ::fork();
   if (program < 0) ReportAndExit(launch.report, errno);
-  if (program == 0) RunProgram(launch);
+  if (program == 0) RunProgram(forProgram);
   ::setpgid(program, program);
   ::close(launch.report);
+  ::close(ends[1]);
   struct sigaction alarm {};
   alarm.sa_handler = OnAlarm;
   sigemptyset(&alarm.sa_mask);
   ::sigaction(SIGALRM, &alarm, nullptr);  // no SA_RESTART: the alarm ends the wait
-  int status = 0;
-  ::setitimer(ITIMER_REAL, &launch.limit, nullptr);
-  if (::waitpid(program, &status, 0) == program) ::_exit(0);
+  LogFile log = launch.log;
+  const timespec deadline = Later(Now(), launch.limit);
+  if (RelayUntil(log, ends[0], deadline) && ReapUntil(program, deadline)) ::_exit(0);
   ::kill(-program, SIGTERM);
-  itimerval grace{};
-  grace.it_value.tv_sec = 2;
-  ::setitimer(ITIMER_REAL, &grace, nullptr);
-  if (::waitpid(program, &status, 0) == program) ::_exit(0);
+  const timespec grace = Later(Now(), timespec{2, 0});
+  RelayUntil(log, ends[0], grace);
+  if (ReapUntil(program, grace)) ::_exit(0);
   ::kill(-program, SIGKILL);
+  int status = 0;
   while (::waitpid(program, &status, 0) < 0 && errno == EINTR) {
   }
   ::_exit(0);
@@ -136,9 +245,8 @@ class LinuxAlertProgram : public AlertProgram {
   LinuxAlertProgram(std::string program, std::string logPath, double timeLimitSeconds)
       : program_(std::move(program)), logPath_(std::move(logPath)) {
     const double limit = std::max(timeLimitSeconds, 0.001);
-    limit_.it_value.tv_sec = static_cast<time_t>(limit);
-    limit_.it_value.tv_usec =
-        static_cast<suseconds_t>(std::lround((limit - std::floor(limit)) * 1e6) % 1000000);
+    limit_.tv_sec = static_cast<time_t>(limit);
+    limit_.tv_nsec = static_cast<long>(std::lround((limit - std::floor(limit)) * 1e9) % 1000000000);
     if (program_.find('/') != std::string::npos && !program_.starts_with('/')) {
       std::error_code error;
       const std::filesystem::path absolute = std::filesystem::absolute(program_, error);
@@ -149,22 +257,37 @@ class LinuxAlertProgram : public AlertProgram {
   std::optional<std::string> start(const std::vector<std::string>& arguments) override {
     if (program_.empty()) return std::nullopt;
     std::optional<std::string> logProblem;
-    UniqueFd log = openLog(logProblem);
+    OpenedLog log;
+    openLog(log, logProblem);
     std::string line = program_;
     for (const std::string& argument : arguments) line += " " + argument;
-    WriteAll(log.get(), Timestamp() + " " + line + "\n");
+    WriteToLog(log.file, Timestamp() + " " + line + "\n");
 
-    std::optional<std::string> problem = launch(arguments, log.get());
+    std::optional<std::string> problem = launch(arguments, log.file);
     if (problem) {
-      WriteAll(log.get(), Timestamp() + " " + *problem + "\n");
+      WriteToLog(log.file, Timestamp() + " " + *problem + "\n");
       return problem;
     }
     return logProblem;
   }
 
  private:
+  // The log and its folder for as long as a start writes to it.
+  struct OpenedLog {
+    UniqueFd folder;
+    std::string name;
+    std::string older;
+    LogFile file;
+    OpenedLog() = default;
+    OpenedLog(const OpenedLog&) = delete;
+    OpenedLog& operator=(const OpenedLog&) = delete;
+    ~OpenedLog() {
+      if (file.fd >= 0) ::close(file.fd);
+    }
+  };
+
   // The log, made with its directories for the user alone; /dev/null when it cannot be.
-  UniqueFd openLog(std::optional<std::string>& problem) const {
+  void openLog(OpenedLog& log, std::optional<std::string>& problem) const {
     if (!logPath_.empty()) {
       const std::filesystem::path path(logPath_);
       std::error_code ignored;
@@ -172,16 +295,21 @@ class LinuxAlertProgram : public AlertProgram {
         std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_all,
                                      ignored);
       }
-      UniqueFd log(::open(logPath_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
-      if (log) return log;
+      const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
+      log.folder.reset(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+      log.name = path.filename().string();
+      log.older = log.name + ".1";
+      log.file = {log.folder.get(), log.name.c_str(), log.older.c_str(),
+                  log.folder ? OpenLogAt(log.folder.get(), log.name.c_str()) : -1};
+      if (log.file.fd >= 0) return;
       problem = "alert command log " + logPath_ + ": " + std::strerror(errno);
     } else {
       problem = "no alert command log (neither XDG_STATE_HOME nor HOME is set)";
     }
-    return UniqueFd(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+    log.file = {-1, nullptr, nullptr, ::open("/dev/null", O_WRONLY | O_CLOEXEC)};
   }
 
-  std::optional<std::string> launch(const std::vector<std::string>& arguments, int log) {
+  std::optional<std::string> launch(const std::vector<std::string>& arguments, const LogFile& log) {
     const std::string path = FindProgram(program_);
     if (path.empty()) return "alert command " + program_ + " not started: not found";
     const auto failed = [this](int error) {
@@ -200,7 +328,7 @@ class LinuxAlertProgram : public AlertProgram {
     argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    const Launch plan{path.c_str(), argv.data(), input.get(), log, reportWrite.get(), limit_};
+    const Launch plan{path.c_str(), argv.data(), input.get(), -1, reportWrite.get(), log, limit_};
 
     // The first child only starts the watchdog and goes, so the watchdog belongs to nobody
     // here and this process never has a child left to reap.
@@ -234,7 +362,7 @@ class LinuxAlertProgram : public AlertProgram {
 
   std::string program_;
   std::string logPath_;
-  itimerval limit_{};
+  timespec limit_{};
 };
 
 }  // namespace

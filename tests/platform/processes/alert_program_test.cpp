@@ -136,6 +136,9 @@ TEST_F(AlertProgramTest, RunsInTheBackgroundWithDevNullAndTheLog) {
   ASSERT_TRUE(WaitFor([&] { return exists("args"); }));
   EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1);
 
+  // The watchdog copies the program's output to the log as it comes.
+  const std::string output = "out\nerr\n/dev/null\nSigIgn:\t0000000000000000\n";
+  ASSERT_TRUE(WaitFor([&] { return Slurp(log_).ends_with(output); })) << Slurp(log_);
   const std::string log = Slurp(log_);
   const std::string header = " " + (root_ / "record").string() + " page 6 JANE DOE RENO\n";
   ASSERT_GT(log.size(), 20u) << log;
@@ -206,6 +209,45 @@ TEST_F(AlertProgramTest, ALogThatCannotBeOpenedIsToldAndTheProgramStillRuns) {
   EXPECT_EQ(program->start({"page", "2", "A", "B"}),
             "alert command log " + log_.string() + ": Is a directory");
   EXPECT_TRUE(WaitFor([&] { return exists("args"); }));
+}
+
+// A program that floods its output leaves the last of it, within twice the limit on disk:
+// the log moves to NAME.1 each time it would pass the limit.
+TEST_F(AlertProgramTest, TheLogOfAFloodKeepsItsLastMegabytes) {
+  const std::string body =
+      "i=0\nwhile [ $i -lt 3000 ]; do printf '%01000d\\n' $i; i=$((i+1)); done\necho the end\n";
+  auto program = MakeAlertProgram(recorder(body).string(), log_.string(), 20);
+  EXPECT_EQ(program->start({"page", "2", "", ""}), std::nullopt);
+  ASSERT_TRUE(WaitFor([&] { return Slurp(log_).ends_with("the end\n"); }));
+  const fs::path older = log_.string() + ".1";
+  EXPECT_LE(fs::file_size(log_), kAlertLogLimit);
+  ASSERT_TRUE(fs::exists(older));
+  EXPECT_LE(fs::file_size(older), kAlertLogLimit);
+  EXPECT_GT(fs::file_size(log_) + fs::file_size(older), kAlertLogLimit);
+  // The last lines before the end are there, in order.
+  const std::string last = Slurp(log_);
+  EXPECT_NE(last.find(std::string(996, '0') + "2999\nthe end\n"), std::string::npos);
+
+  // The next start's own line finds room in the log, which again holds no more than the limit.
+  fs::remove(root_ / "args");
+  EXPECT_EQ(program->start({"page", "3", "", ""}), std::nullopt);
+  ASSERT_TRUE(WaitFor([&] { return Slurp(log_).ends_with("the end\n") && exists("args"); }));
+  EXPECT_LE(fs::file_size(log_), kAlertLogLimit);
+}
+
+// A link where the log should be is not followed: the file it names stays as it was.
+TEST_F(AlertProgramTest, ALinkAtTheLogIsNotFollowed) {
+  const fs::path victim = root_ / "victim";
+  std::ofstream(victim) << "precious\n";
+  fs::create_directories(log_.parent_path());
+  fs::create_symlink(victim, log_);
+  auto program = MakeAlertProgram(recorder().string(), log_.string());
+  const std::optional<std::string> problem = program->start({"page", "4", "", ""});
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_EQ(problem->rfind("alert command log " + log_.string() + ": ", 0), 0u) << *problem;
+  ASSERT_TRUE(WaitFor([&] { return exists("args"); }));  // the program still ran
+  EXPECT_EQ(Slurp(victim), "precious\n");
+  EXPECT_TRUE(fs::is_symlink(log_));
 }
 
 TEST_F(AlertProgramTest, NoProgramSetDoesNothing) {
