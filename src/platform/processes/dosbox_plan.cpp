@@ -1,5 +1,6 @@
 #include "platform/processes/dosbox_plan.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <optional>
@@ -218,7 +219,34 @@ DosBoxPlan PlanDosBoxRun(const DosBoxRequest& request) {
     autoexec += line + BatchText(request.commandLine) + "\n";
     autoexec += "@exit\n";
   }
+  const std::size_t bytes = AutoexecBytes(autoexec) + request.sysopAutoexecBytes;
+  if (bytes > kDosBoxAutoexecBytes) {
+    plan.refusal = "DOSBox's autoexec would be " + std::to_string(bytes) + " bytes, over its " +
+                   std::to_string(kDosBoxAutoexecBytes) + ": map shorter directories";
+  }
   return plan;
+}
+
+std::size_t AutoexecBytes(std::string_view configuration) {
+  std::size_t bytes = 0;
+  bool inAutoexec = false;
+  while (!configuration.empty()) {
+    const std::size_t end = std::min(configuration.find('\n'), configuration.size());
+    std::string_view line = configuration.substr(0, end);
+    configuration.remove_prefix(std::min(end + 1, configuration.size()));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first != std::string_view::npos && line[first] == '[') {
+      std::string section;
+      for (const char c : line.substr(first)) {
+        section += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      }
+      inAutoexec = section.rfind("[autoexec]", 0) == 0;
+      continue;
+    }
+    if (inAutoexec) bytes += line.size() + 2;  // DOSBox ends each line with CR LF
+  }
+  return bytes;
 }
 
 }  // namespace bellwort

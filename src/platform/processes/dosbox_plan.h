@@ -7,7 +7,9 @@
 // terminal afterwards.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files/dos_paths.h"
@@ -15,12 +17,13 @@
 namespace bellwort {
 
 struct DosBoxRequest {
-  DosPaths::DriveMap drives;       // letter to host directory
-  std::string currentDirectory;    // the host directory current now
-  std::string commandLine;         // "": an interactive DOS prompt, left with EXIT
-  std::string workDirectory;       // a private directory for the files of this run
-  std::string sysopConfiguration;  // a DOSBox configuration file of the sysop's, or ""
-  bool display = false;            // a window can be shown (else SDL's dummy video driver)
+  DosPaths::DriveMap drives;           // letter to host directory
+  std::string currentDirectory;        // the host directory current now
+  std::string commandLine;             // "": an interactive DOS prompt, left with EXIT
+  std::string workDirectory;           // a private directory for the files of this run
+  std::string sysopConfiguration;      // a DOSBox configuration file of the sysop's, or ""
+  bool display = false;                // a window can be shown (else SDL's dummy video driver)
+  std::size_t sysopAutoexecBytes = 0;  // what its [autoexec] adds (AutoexecBytes of its text)
 };
 
 struct DosBoxPlan {
@@ -35,7 +38,15 @@ struct DosBoxPlan {
   std::string logFile;           // DOSBox's own messages
 };
 
+// The most DOSBox's autoexec holds, the lines of every configuration file's [autoexec] with
+// their line ends together: DOSBox stops at once on more ("Autoexec.bat file overflow").
+inline constexpr std::size_t kDosBoxAutoexecBytes = 4096;
+
 DosBoxPlan PlanDosBoxRun(const DosBoxRequest& request);
+
+// What the [autoexec] section of a DOSBox configuration file adds to the autoexec: each line
+// and its line end.
+std::size_t AutoexecBytes(std::string_view configuration);
 
 // Whether the host name is a DOS name (eight characters, a dot and three at most), which is
 // the only kind DOSBox finds a directory by.

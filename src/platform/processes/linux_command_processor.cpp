@@ -62,6 +62,8 @@ void HoldUntilAKey(int screen) {
 
 // The longest part of a captured output that is shown: its end, where a result stands.
 constexpr std::size_t kMostOutputShown = 256 * 1024;
+// The most of the sysop's DOSBox configuration file that is read for its [autoexec].
+constexpr std::size_t kLongestDosBoxConfiguration = 1 << 20;
 
 std::string EditorName(const std::string& word) {
   std::string name = word;
@@ -231,8 +233,13 @@ class LinuxCommandProcessor : public CommandProcessor {
     if (FindProgram("dosbox").empty())
       throw RuntimeFailure(dos_error::kFileNotFound, missing, missing);
     PrivateDirectory work;
-    const DosBoxPlan plan = PlanDosBoxRun({paths_.drives(), CurrentDirectory(), line.text(),
-                                           work.path(), comspec_.dosboxConfiguration, display});
+    const std::size_t sysopAutoexec =
+        comspec_.dosboxConfiguration.empty()
+            ? 0
+            : AutoexecBytes(ReadWhole(comspec_.dosboxConfiguration, kLongestDosBoxConfiguration));
+    const DosBoxPlan plan =
+        PlanDosBoxRun({paths_.drives(), CurrentDirectory(), line.text(), work.path(),
+                       comspec_.dosboxConfiguration, display, sysopAutoexec});
     if (!plan.refusal.empty()) throw CommandRefused(plan.refusal);
     WriteFile(plan.settingsFile, plan.settings);
     WriteFile(plan.autoexecFile, plan.autoexec);
@@ -242,18 +249,20 @@ class LinuxCommandProcessor : public CommandProcessor {
     setup.inputFile = "/dev/null";
     setup.outputFile = plan.logFile;
     setup.setEnvironment = plan.environment;
+    std::string failure;
     runInTerminal({plan.arguments, setup, !display, missing, "dosbox cannot be started"}, [&] {
       std::string shown;
       if (!plan.captureFile.empty()) {
         shown = DosOutputForTerminal(ReadWhole(plan.captureFile, kMostOutputShown));
       }
-      // DOSBox says on its log why it could not run at all.
-      if (!(WIFEXITED(status_) && WEXITSTATUS(status_) == 0)) {
-        std::istringstream log(ReadWhole(plan.logFile, kMostOutputShown));
-        for (std::string entry; std::getline(log, entry);) {
-          if (entry.find("Exit to error") != std::string::npos) {
-            shown += DosOutputForTerminal("DOSBox: " + entry + "\n");
-          }
+      // DOSBox says on its log why it could not run at all, whatever its exit status says
+      // (it ends with 0 after some of them).
+      std::istringstream log(ReadWhole(plan.logFile, kMostOutputShown));
+      for (std::string entry; std::getline(log, entry);) {
+        if (!entry.empty() && entry.back() == '\r') entry.pop_back();
+        if (entry.find("Exit to error") != std::string::npos) {
+          shown += DosOutputForTerminal("DOSBox: " + entry + "\n");
+          if (failure.empty()) failure = "DOSBox: " + entry;
         }
       }
       if (!shown.empty()) WriteFully(screen_, shown.data(), shown.size());
@@ -261,6 +270,9 @@ class LinuxCommandProcessor : public CommandProcessor {
       // asks for no key after the program, it would be gone before it could be read.
       if (!shown.empty() && line.noKeyAfter()) HoldUntilAKey(screen_);
     });
+    if (!failure.empty()) {
+      throw RuntimeFailure(dos_error::kGeneralFailure, "DOSBox ended with an error", failure);
+    }
   }
 
   // Hands the terminal to the child until it ends; whileSuspended runs after its end, with

@@ -209,6 +209,46 @@ TEST(DosBoxPlan, WithADisplayOrAConfigurationOfTheSysop) {
   EXPECT_EQ(plan.refusal, "DOSBox cannot run a command line that holds a line end");
 }
 
+// DOSBox stops at once, with status 0 and nothing run, when the autoexec passes what it
+// holds: the plan counts the bytes first, the sysop's own [autoexec] with them.
+TEST(DosBoxPlan, AnAutoexecLongerThanDosBoxHoldsIsRefused) {
+  struct Case {
+    int drives;
+    std::size_t sysopBytes;
+    bool refused;
+  } cases[] = {{8, 0, false}, {20, 0, true}, {8, 2400, true}, {1, 0, false}};
+  for (const Case& c : cases) {
+    Host host;
+    DosPaths::DriveMap drives;
+    for (int i = 0; i < c.drives; ++i) {
+      const char letter = static_cast<char>('C' + i);
+      drives[letter] = host.dir(std::string(200, 'x') + letter);
+    }
+    const std::string here = drives['C'];
+    DosBoxRequest request{drives, here, "PCBNUM /NODE:1", host.work(), "", false};
+    request.sysopAutoexecBytes = c.sysopBytes;
+    const DosBoxPlan plan = PlanDosBoxRun(request);
+    const std::size_t bytes = AutoexecBytes(plan.autoexec) + c.sysopBytes;
+    SCOPED_TRACE(std::to_string(c.drives) + " drives, " + std::to_string(bytes) + " bytes");
+    EXPECT_EQ(bytes > kDosBoxAutoexecBytes, c.refused);
+    EXPECT_EQ(plan.refusal, c.refused ? "DOSBox's autoexec would be " + std::to_string(bytes) +
+                                            " bytes, over its 4096: map shorter directories"
+                                      : "");
+  }
+}
+
+TEST(DosBoxPlan, AutoexecBytesCountOnlyItsSection) {
+  const std::pair<const char*, std::size_t> cases[] = {
+      {"", 0},
+      {"[autoexec]\n", 0},
+      {"[autoexec]\nmount c /x\n", 12},
+      {"[autoexec]\r\nA\r\n\r\nB", 8},
+      {"[cpu]\ncycles=max\n[AutoExec]\nKEYB GR\n[sdl]\nfullscreen=true\n", 9},
+      {"  [autoexec] ; ours\nX\n[autoexec2]\nY\n", 3},
+  };
+  for (const auto& [text, bytes] : cases) EXPECT_EQ(AutoexecBytes(text), bytes) << text;
+}
+
 TEST(DosBoxPlan, DosNames) {
   const std::pair<const char*, bool> cases[] = {
       {"NODE3", true},        {"node3", true},    {"PCBOARD.DAT", true}, {"A", true},

@@ -139,5 +139,48 @@ TEST(DosBoxRun, AConfigurationFileThatCannotBeReadIsRefusedAtStart) {
   EXPECT_THROW(board.processor(), std::invalid_argument);
 }
 
+// An autoexec longer than DOSBox holds (here the sysop's own [autoexec] with the mounts) would
+// end DOSBox at once with status 0 and nothing run: it is refused before DOSBox starts.
+TEST(DosBoxRun, AnAutoexecTooLongForDosBoxIsRefusedBeforeTheRun) {
+  DosBoxBoard board;
+  std::string conf = "[autoexec]\n";
+  for (int i = 0; i < 44; ++i) conf += "@rem " + std::string(90, 'x') + "\n";
+  board.fake.writeFile("pcb.conf", conf);
+  const std::string setting = "dosbox:" + (board.fake.root() / "pcb.conf").string();
+  Setting comspec{"BELLWORT_COMSPEC", setting.c_str()};
+  auto commands = board.processor();
+  commands->run("CD C:\\NODE3");
+  try {
+    commands->run("ARGS /X");
+    ADD_FAILURE() << "ARGS ran";
+  } catch (const RuntimeFailure& failure) {
+    EXPECT_TRUE(failure.refused());
+    EXPECT_EQ(failure.notice().rfind("DOSBox's autoexec would be ", 0), 0u) << failure.notice();
+  }
+  EXPECT_FALSE(board.fake.fileExists("NODE3/ARGS.TXT"));
+  EXPECT_EQ(board.fake.display.suspends, 0);
+}
+
+// What DOSBox's log says made it stop reaches the status line, also when it ends with 0.
+TEST(DosBoxRun, AnExitToErrorIsAFailureWhateverTheStatus) {
+  DosBoxBoard board;
+  const std::filesystem::path bin = board.fake.root() / "bin";
+  std::filesystem::create_directories(bin);
+  board.fake.writeFile("bin/dosbox",
+                       "#!/bin/sh\necho 'DOSBox version 0.74-3'\n"
+                       "printf 'Exit to error: SYSTEM:Autoexec.bat file overflow\\r\\n'\nexit 0\n");
+  std::filesystem::permissions(bin / "dosbox", std::filesystem::perms::owner_all);
+  Setting path{"PATH", (bin.string() + ":" + std::getenv("PATH")).c_str()};
+  auto commands = board.processor();
+  try {
+    commands->run("PCBNUM");
+    ADD_FAILURE() << "no failure told";
+  } catch (const RuntimeFailure& failure) {
+    EXPECT_FALSE(failure.refused());
+    EXPECT_EQ(failure.notice(), "DOSBox: Exit to error: SYSTEM:Autoexec.bat file overflow");
+  }
+  EXPECT_EQ(board.fake.display.resumes, 1);
+}
+
 }  // namespace
 }  // namespace bellwort
