@@ -27,7 +27,8 @@ struct LoadedCups {
         l.bind(t.deleteIpp, "ippDelete") && l.bind(t.createJob, "cupsCreateJob") &&
         l.bind(t.startDocument, "cupsStartDocument") &&
         l.bind(t.writeRequestData, "cupsWriteRequestData") &&
-        l.bind(t.finishDocument, "cupsFinishDocument") && l.bind(t.cancelJob, "cupsCancelJob2");
+        l.bind(t.finishDocument, "cupsFinishDocument") && l.bind(t.cancelJob, "cupsCancelJob2") &&
+        l.bind(t.user, "cupsUser") && l.bind(t.statusCode, "ippGetStatusCode");
   }
 };
 

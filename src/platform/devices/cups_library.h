@@ -38,6 +38,8 @@ struct CupsLibrary {
   decltype(&::cupsWriteRequestData) writeRequestData;
   decltype(&::cupsFinishDocument) finishDocument;
   decltype(&::cupsCancelJob2) cancelJob;
+  decltype(&::cupsUser) user;
+  decltype(&::ippGetStatusCode) statusCode;
 };
 
 // The loaded library, or nullptr with why set to a message naming the library.

@@ -202,7 +202,8 @@ class CupsPrinter : public Printer {
     PipeSignalIgnored quiet;
     job_->session->renew();
     const ipp_status_t result = cups_.finishDocument(job_->session->http(), job_->queue.c_str());
-    if (result > IPP_STATUS_OK_EVENTS_COMPLETE || job_->session->timedOut()) {
+    // Only a document the scheduler has taken whole, and said so, is let go to the printer.
+    if (result > IPP_STATUS_OK_EVENTS_COMPLETE || job_->session->timedOut() || !releaseJob()) {
       failJob();
       return kWriteFault;
     }
@@ -235,7 +236,12 @@ class CupsPrinter : public Printer {
     // queue never takes a job silently.
     const std::uint8_t state = QueueStatus(AskQueue(cups_, *session, name));
     if (state != kReady) return ErrorForStatus(state);
-    const int id = cups_.createJob(session->http(), name.c_str(), jobName_.c_str(), 0, nullptr);
+    // Held until its last byte is in: a job the scheduler got only part of, or whose end it
+    // never confirmed, is never printed, whatever becomes of this connection.
+    static char holdName[] = "job-hold-until";
+    static char holdValue[] = "indefinite";
+    cups_option_t hold{holdName, holdValue};
+    const int id = cups_.createJob(session->http(), name.c_str(), jobName_.c_str(), 1, &hold);
     job_ = std::make_unique<Job>(Job{std::move(session), name, id});
     if (id <= 0 || job_->session->timedOut() ||
         cups_.startDocument(job_->session->http(), name.c_str(), id, jobName_.c_str(),
@@ -244,6 +250,24 @@ class CupsPrinter : public Printer {
       return kNotReady;
     }
     return 0;
+  }
+
+  // Lets the held job print: true once the scheduler says it has.
+  bool releaseJob() {
+    Session& session = *job_->session;
+    session.renew();
+    char uri[1024];
+    cups_.assembleUri(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                      cups_.port(), "/jobs/%d", job_->id);
+    ipp_t* request = cups_.newRequest(IPP_OP_RELEASE_JOB);
+    cups_.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    cups_.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                    cups_.user());
+    ipp_t* response = cups_.doRequest(session.http(), request, "/jobs/");
+    const bool released = response != nullptr && !session.timedOut() &&
+                          cups_.statusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    if (response != nullptr) cups_.deleteIpp(response);
+    return released;
   }
 
   // The job the server did not take whole is cancelled, so none is left half-submitted

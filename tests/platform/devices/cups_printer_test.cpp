@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/devices/linux_devices.h"
@@ -166,6 +167,52 @@ TEST(CupsPrinter, ASchedulerLostPartWayFailsThePrintoutAndItsJobIsCancelled) {
     EXPECT_EQ(printer->status(), 0x90);
     EXPECT_EQ(cups.unfinishedJobs(), 0);
     EXPECT_TRUE(cups.printed().empty());
+  }
+}
+
+// A printout whose end the scheduler never confirmed (it stopped answering part way, or just
+// before the end) is never printed once the scheduler runs on, neither in part nor whole,
+// while the printout was told as failed: the job waits held until its last byte was taken,
+// and one that failed is cancelled, at the next contact when it could not be at once.
+TEST(CupsPrinter, APrintoutThatFailedIsNeverPrinted) {
+  struct Case {
+    const char* what;
+    int blocks;       // of 64 KiB
+    int freezeAfter;  // blocks sent before the scheduler stops
+  } cases[] = {
+      {"stopped part way", 512, 64},
+      {"stopped before the end was confirmed", 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PrivateCups cups;
+    auto printer = MakePrinter("cups:q");
+    ASSERT_EQ(printer->status(), 0x90);
+    printer->beginJob("Bellwort Node 1 Callers Log");
+    const std::string block(64 * 1024, 'z');
+    int result = 0;
+    for (int sent = 0; sent < c.blocks && result == 0; ++sent) {
+      if (sent == c.freezeAfter) cups.freeze();
+      result = Send(*printer, block);
+    }
+    if (c.freezeAfter == c.blocks) cups.freeze();
+    if (result == 0) result = printer->endJob();
+    EXPECT_NE(result, 0);
+    cups.thaw();
+    // The scheduler works off what reached it before the printer next asks it anything;
+    // then the next contact cancels what is left.
+    const Clock::time_point start = Clock::now();
+    while (SecondsSince(start) < 4.0 && cups.printed().empty()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    while (printer->status() != 0x90 && SecondsSince(start) < 20.0) {
+    }
+    while (cups.unfinishedJobs() > 0 && SecondsSince(start) < 30.0) {
+      printer->status();
+    }
+    EXPECT_EQ(cups.unfinishedJobs(), 0);
+    EXPECT_TRUE(cups.printed().empty())
+        << "printed " << (cups.printed().empty() ? 0 : cups.printed()[0].bytes.size()) << " bytes";
   }
 }
 
