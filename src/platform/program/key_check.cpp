@@ -124,7 +124,8 @@ int RunKeyCheck() {
   const int escMs = EscWaitMilliseconds(std::getenv("BELLWORT_ESC_MS"));
   const int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
   if (tty < 0) {
-    ReportFailure("bellwort", std::string("--check-keys needs a terminal: ") + std::strerror(errno));
+    ReportFailure("bellwort",
+                  std::string("--check-keys needs a terminal: ") + std::strerror(errno));
     return 1;
   }
   int status = 0;

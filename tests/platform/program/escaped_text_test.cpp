@@ -28,13 +28,20 @@ TEST(EscapedText, Utf8TextKeepsOnlyItsPrintableCharacters) {
     std::string text;
     std::string shown;
   } cases[] = {
-      {"C:\\\xc3\x9c\xc3\x9f.CAL \xe2\x96\x91\xf0\x9f\x98\x80", "C:\\\xc3\x9c\xc3\x9f.CAL \xe2\x96\x91\xf0\x9f\x98\x80"},
+      {"C:\\\xc3\x9c\xc3\x9f.CAL \xe2\x96\x91\xf0\x9f\x98\x80",
+       "C:\\\xc3\x9c\xc3\x9f.CAL \xe2\x96\x91\xf0\x9f\x98\x80"},
       {"\x1b]0;PWN\x07", "\\x1b]0;PWN\\x07"},
-      {"\xc2\x9b" "2J", "\\xc2\\x9b" "2J"},           // U+009B, the C1 CSI
-      {"\x9b" "2J", "\\x9b" "2J"},                    // a bare 8-bit CSI
-      {"\xc0\xaf", "\\xc0\\xaf"},                      // an overlong slash
-      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},              // a surrogate
-      {"\xe2\x96", "\\xe2\\x96"},                      // cut short
+      {"\xc2\x9b"
+       "2J",
+       "\\xc2\\x9b"
+       "2J"},  // U+009B, the C1 CSI
+      {"\x9b"
+       "2J",
+       "\\x9b"
+       "2J"},                               // a bare 8-bit CSI
+      {"\xc0\xaf", "\\xc0\\xaf"},           // an overlong slash
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate
+      {"\xe2\x96", "\\xe2\\x96"},           // cut short
       {"\xc2\xa0|\x7f", "\xc2\xa0|\\x7f"},
       {"one\ntwo", "one\\x0atwo"},
   };
