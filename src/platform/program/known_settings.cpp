@@ -17,7 +17,9 @@ constexpr std::array kSettings{
                  "settings files like C:\\PCB\\MAIN\\USERS are found there, each part matched "
                  "without regard to case; it overrides the drive's line in BELLWORT.DRV, the "
                  "file of lasting drive mappings beside BELLWORT.CFG (one \"X: /host/dir\" a "
-                 "line, # starts a comment)"},
+                 "line, or \"dosbox PATH\" for every drive that the [autoexec] of the DOSBox "
+                 "configuration PATH mounts, an \"X:\" line winning over it; # starts a "
+                 "comment)"},
     KnownSetting{"BELLWORT_SOUND", false, "BELLWORT_SOUND=MODE",
                  "tones: auto (default: the pcspkr device, else on a Linux console its tone or "
                  "bell, else ALSA, else the terminal bell), pcspkr, console, alsa, bell, off, or "
