@@ -32,9 +32,9 @@ constexpr std::array kSettings{
                  "runs outside command lines: \"/bin/sh -c\" (the default; the first word found "
                  "on PATH in any case, typed parameters quoted), dosbox or dosbox:CONF (DOS "
                  "itself in DOSBox, every mapped drive mounted, CONF a DOSBox configuration "
-                 "file of your own added; without a display the output is shown after the run), "
-                 "or a program of your own that gets each line as one argument, exactly as "
-                 "built"},
+                 "file of your own added; without a display, and for PCBoard's batch utilities "
+                 "with one too, their output is shown after the run), or a program of your own "
+                 "that gets each line as one argument, exactly as built"},
     KnownSetting{"BELLWORT_ESC_MS", false, "BELLWORT_ESC_MS=N",
                  "how long a lone ESC waits for the rest of a key, 0 to 10000 milliseconds "
                  "(default 50)"},
