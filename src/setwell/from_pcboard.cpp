@@ -57,6 +57,16 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, end);
 }
 
+// Line 12 for a PCBOARD.DAT named as path: a DOS name's directory as typed; a Linux one's as
+// a DOS name when it lies on a mapped drive, else as an absolute path, since the monitor
+// changes to it from line 13's directory.
+std::string UtilityDirectory(const DosPaths& paths, const std::string& path) {
+  if (IsDosName(path)) return DirectoryOf(path);
+  const std::string absolute = AbsoluteHostPath(DirectoryOf(path));
+  const std::string dosName = paths.dosName(absolute);
+  return dosName.empty() ? absolute : dosName;
+}
+
 std::string Failure(const std::string& text) {
   return EscapedText(text);
 }
@@ -151,7 +161,7 @@ FromPcboardResult SetFromPcboard(Platform& platform, const std::string& path) {
     }
     config.line(source.configLine) = text;
   }
-  config.line(config_line::kUtilityDirectory) = DirectoryOf(path);
+  config.line(config_line::kUtilityDirectory) = UtilityDirectory(platform.paths(), path);
 
   const WriteResult written =
       WriteTextLines(platform, kConfigurationFileName,

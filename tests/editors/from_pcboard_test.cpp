@@ -102,11 +102,19 @@ TEST_F(FromPcboardTest, AnOldFileKeepsItsOtherLinesAndALinuxPathWorksToo) {
     EXPECT_EQ(lines[static_cast<std::size_t>(kept - 1)], old[static_cast<std::size_t>(kept - 1)]);
   }
   EXPECT_EQ(lines[2], "D:\\NET\\USERNET.DAT");
-  EXPECT_EQ(lines[11], fake.root().string() + "/board/n2");
+  EXPECT_EQ(lines[11], "C:\\board\\n2");  // the Linux path lies on drive C:
   EXPECT_NE(result.report.find("line 3, node status file: OLD3 -> D:\\NET\\USERNET.DAT\n"),
             std::string::npos)
       << result.report;
   EXPECT_NE(result.report.find("BELLWORT.CFG written from"), std::string::npos);
+}
+
+TEST_F(FromPcboardTest, ALinuxPathOnNoMappedDriveGivesAnAbsoluteLine12) {
+  fake.paths = DosPaths({{'C', (fake.root() / "pcb").string()}});
+  fake.writeFile("elsewhere/n2/PCBOARD.DAT", PcboardDatText("15.0", 272));
+  const FromPcboardResult result = run("elsewhere/n2/PCBOARD.DAT");
+  ASSERT_EQ(result.status, 0) << result.failure;
+  EXPECT_EQ(config()[11], std::filesystem::current_path().string() + "/elsewhere/n2");
 }
 
 TEST_F(FromPcboardTest, APcboard14FileHasNoLine200AndLine14StaysAsItWas) {
