@@ -6,7 +6,7 @@ definition and the BELLWORT.CFG that names them, a PCBOARD.DAT for each node in 
 and the DOSBox configuration dosbox.conf that mounts the board as C:. The files' DOS paths
 start with C:\\, so the monitor finds them with BELLWORT_DRIVE_C=<directory> or a line
 "dosbox <directory>/dosbox.conf" in BELLWORT.DRV. The same seed and options always give the
-same bytes."""
+same bytes (dosbox.conf names the board's directory itself)."""
 
 import argparse
 import os

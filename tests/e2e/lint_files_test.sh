@@ -14,21 +14,23 @@ chmod +x "$work/bin/git"
 cp "$source_dir/tools/lint.sh" "$source_dir/tools/jobs.sh" "$work/tree/tools/"
 cp "$source_dir/.clang-format" "$work/tree/"
 
-# No C++ file at all: a message and status 1 at once, with a standard input that never ends.
+# A standard input that never ends: a FIFO this shell holds open for writing too.
+mkfifo "$work/input"
+exec 3<>"$work/input"
+lint() { PATH="$work/bin:$PATH" timeout 30 bash "$work/tree/tools/lint.sh" --format <&3 >"$work/out" 2>&1; }
+
+# No C++ file at all: a message and status 1 at once.
 status=0
-(sleep 60 | PATH="$work/bin:$PATH" timeout 30 bash "$work/tree/tools/lint.sh" --format) \
-  >"$work/out" 2>&1 || status=$?
+lint || status=$?
 [ "$status" = 1 ] || fail "no files: status $status, not 1 (124 is a hang)"
 grep -qF "lint: no C++ files found" "$work/out" || fail "no files: no message"
 
 # Without git the files are found all the same: a badly laid out one fails the check.
 printf 'int  main( ) {return 0;}\n' >"$work/tree/src/x/bad.cpp"
 status=0
-(sleep 60 | PATH="$work/bin:$PATH" timeout 30 bash "$work/tree/tools/lint.sh" --format) \
-  >"$work/out" 2>&1 || status=$?
+lint || status=$?
 [ "$status" = 1 ] || fail "a bad file without git: status $status, not 1"
 grep -qF "src/x/bad.cpp" "$work/out" || fail "the bad file is not named"
 clang-format -i "$work/tree/src/x/bad.cpp"
-(PATH="$work/bin:$PATH" timeout 30 bash "$work/tree/tools/lint.sh" --format) >"$work/out" 2>&1 ||
-  fail "a well laid out file without git fails"
+lint || fail "a well laid out file without git fails"
 echo "lint files: ok"
