@@ -117,6 +117,7 @@ std::vector<DosBoxMount> ParseDosBoxMounts(std::string_view text, const std::str
     mounted[letter] = {letter, MappedDirectory(operands[1], fileName), number};
   }
   std::vector<DosBoxMount> mounts;
+  mounts.reserve(mounted.size());
   for (auto& [letter, mount] : mounted) mounts.push_back(std::move(mount));
   return mounts;
 }

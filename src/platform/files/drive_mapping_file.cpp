@@ -164,8 +164,7 @@ std::vector<DriveMappingLine> ParseDriveMappings(std::string_view text,
 }
 
 std::string MappingOrigin(const DriveMappingLine& line) {
-  const std::string own =
-      "line " + std::to_string(line.lineNumber) + " of " + kDriveMappingFileName;
+  std::string own = "line " + std::to_string(line.lineNumber) + " of " + kDriveMappingFileName;
   if (line.dosboxConfiguration.empty()) return own;
   return "line " + std::to_string(line.dosboxLine) + " of " + line.dosboxConfiguration +
          " (named on " + own + ")";
