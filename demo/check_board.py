@@ -122,6 +122,25 @@ def check_board(root, expected_nodes):
     check(all(line.startswith(",") and len(line.split(",")) >= 4 for line in levels),
           "PWRD line without its three numbers")
 
+    # Each node's PCBOARD.DAT names the files BELLWORT.CFG names, so that setwell
+    # --from-pcboard makes the same paths; the DOSBox configuration mounts the board as C:.
+    for node in range(1, expected_nodes + 1):
+        dat = text_lines(os.path.join(root, "NODE%d" % node, "PCBOARD.DAT"))
+        fifteen = layout == pcb.LAYOUT_15
+        check(len(dat) == (272 if fifteen else 198), "NODE%d's PCBOARD.DAT has %d lines"
+              % (node, len(dat)))
+        check(dat[0].startswith("*** PCBoard Version 1"), "NODE%d's PCBOARD.DAT line 1" % node)
+        for line, config_line in ((41, 3), (28, 4), (29, 5), (26, 7), (32, 10)):
+            check(dat[line - 1] == config[config_line - 1],
+                  "NODE%d's PCBOARD.DAT line %d is not BELLWORT.CFG's line %d"
+                  % (node, line, config_line))
+        check(dat[29] == config[5] + str(node) and dat[90] == str(node),
+              "NODE%d's PCBOARD.DAT caller log or node number" % node)
+        if fifteen:
+            check(dat[199] == config[13], "NODE%d's PCBOARD.DAT line 200" % node)
+    with open(os.path.join(root, "dosbox.conf")) as conf:
+        check('mount c "%s"' % root in conf.read().split("\n"), "dosbox.conf does not mount C:")
+
 
 def main():
     if len(sys.argv) != 3:

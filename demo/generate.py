@@ -2,9 +2,11 @@
 """Writes a small, realistic PCBoard board into a directory: the node status file (53-byte
 records, or with --format 15 the layout of PCBoard 15.x), the users file and its name index,
 caller logs, chat files, the security level file, a caller search list, a sysop menu
-definition and the BELLWORT.CFG that names them. The files' DOS paths
-start with C:\\, so the monitor finds them with BELLWORT_DRIVE_C=<directory>. The same seed
-and options always give the same bytes."""
+definition and the BELLWORT.CFG that names them, a PCBOARD.DAT for each node in C:\\NODEn
+and the DOSBox configuration dosbox.conf that mounts the board as C:. The files' DOS paths
+start with C:\\, so the monitor finds them with BELLWORT_DRIVE_C=<directory> or a line
+"dosbox <directory>/dosbox.conf" in BELLWORT.DRV. The same seed and options always give the
+same bytes (dosbox.conf names the board's directory itself)."""
 
 import argparse
 import os
@@ -265,6 +267,52 @@ def configuration_lines():
     ]
 
 
+SYSOP_PASSWORD = "DEMOSYSOP"
+
+
+def pcboard_dat_lines(node, layout):
+    """A node's PCBOARD.DAT: PCBoard 15.0's 272 lines for a 15.x board, 14.5's 198 (no line
+    200, PCBSTATS.DAT) for one of 53-byte node records. Line 3 is the sysop's password."""
+    fifteen = layout == pcb.LAYOUT_15
+    count = 272 if fifteen else 198
+    lines = ["0"] * count
+    lines[0] = "*** PCBoard Version %s Demo ***" % ("15.0" if fifteen else "14.5")
+    fields = {
+        2: "SYSOP",
+        3: SYSOP_PASSWORD,
+        26: "C:\\PCB\\GEN\\",
+        28: "C:\\PCB\\MAIN\\",
+        29: r"C:\PCB\MAIN\USERS",
+        30: r"C:\PCB\MAIN\CALLER%d" % node,
+        32: r"C:\PCB\MAIN\PWRD",
+        41: r"C:\PCB\MAIN\USERNET.DAT",
+        91: str(node),
+        94: "Bellwort Demo Board",
+    }
+    if fifteen:
+        fields.update({180: r"C:\PCB\MAIN\USERS.INF", 199: r"C:\PCB\GEN\CHAT.DAT",
+                       200: r"C:\PCB\GEN\PCBSTATS.DAT"})
+    for line, value in fields.items():
+        lines[line - 1] = value
+    return lines
+
+
+def dosbox_configuration(board):
+    """The DOSBox configuration that would run the board: C: is the board's directory."""
+    return "\n".join([
+        "# The demo board as DOSBox runs it: drive C: is the board's directory.",
+        "[sdl]",
+        "fullscreen=false",
+        "[cpu]",
+        "cycles=max",
+        "[autoexec]",
+        'mount c "%s"' % board,
+        "c:",
+        "cd \\NODE1",
+        "",
+    ])
+
+
 def menu_lines():
     back = "; printf '\\nPress Enter to return '; read answer"
     keys = [
@@ -294,7 +342,7 @@ def prepare_directory(board):
                 shutil.rmtree(path)
             else:
                 os.remove(path)
-    for sub in ("PCB/MAIN", "PCB/GEN", "BELLWORT", "NODE3"):
+    for sub in ("PCB/MAIN", "PCB/GEN", "BELLWORT"):
         os.makedirs(os.path.join(board, sub), exist_ok=True)
     with open(os.path.join(board, MARKER), "w") as marker:
         marker.write("made by demo/generate.py; the whole directory is rewritten on the next run\n")
@@ -344,6 +392,12 @@ def generate(board, node_count, seed, user_count, layout=pcb.LAYOUT_53):
     pcb.write_text_lines(os.path.join(board, "BELLWORT.CAL"), slots)
     pcb.write_text_lines(os.path.join(board, "BELLWORT.DEF"), menu_lines())
     pcb.write_text_lines(os.path.join(board, "BELLWORT", "BELLWORT.CFG"), configuration_lines())
+    for node in range(1, max(node_count, 3) + 1):
+        directory = os.path.join(board, "NODE%d" % node)
+        os.makedirs(directory, exist_ok=True)
+        pcb.write_text_lines(os.path.join(directory, "PCBOARD.DAT"), pcboard_dat_lines(node, layout))
+    with open(os.path.join(board, "dosbox.conf"), "w") as conf:
+        conf.write(dosbox_configuration(board))
     return {"users": len(users), "nodes": node_count, "format": layout,
             "watched": [u["name"] for u in watched]}
 

@@ -24,10 +24,12 @@ for option in "$@"; do
   esac
 done
 
-tools/setup.sh
-# Only the programs: the tests and benchmarks are for tools/test.sh.
-cmake --preset release >/dev/null
-cmake --build --preset release --target bellwort setwell keyloom findlst
+# The demo's own packages (no test tools) and a build of its own without the tests and
+# benchmarks, whose libraries tools/test.sh installs.
+if [ -n "$dosbox" ]; then tools/setup.sh demo dosbox; else tools/setup.sh demo; fi
+cmake -S . -B build/demo -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBELLWORT_TESTS=OFF \
+  -DBELLWORT_BENCH=OFF >/dev/null
+cmake --build build/demo -j "$(tools/jobs.sh)" --target bellwort setwell keyloom findlst
 python3 demo/generate.py ${generate[@]+"${generate[@]}"} "$board"
 comspec=()
 if [ -n "$dosbox" ]; then
@@ -58,9 +60,11 @@ trap 'stop_simulator; exit 129' HUP
 python3 demo/simulate.py "$board" --watch-pid $$ 2>"$board/simulate.log" &
 simulator=$!
 
-# ENTER starts the network monitor "NODE n n": the demo's own stands first on PATH.
+# ENTER starts the network monitor "NODE n n": the demo's own stands first on PATH. The
+# programs refuse a BELLWORT_ name they do not know, so the build's own stays behind.
+unset BELLWORT_JOBS
 cd "$board/BELLWORT"
 status=0
 env PATH="$root/demo/bin:$PATH" BELLWORT_DRIVE_C="$board" ${comspec[@]+"${comspec[@]}"} \
-  "$root/build/release/bellwort" || status=$?
+  "$root/build/demo/bellwort" || status=$?
 exit "$status"

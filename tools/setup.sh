@@ -1,14 +1,29 @@
 #!/usr/bin/env bash
-# Installs what building, testing and packaging Bellwort needs on Debian 12, skipping what is
-# there. Runs as root, or as a user with sudo; without either it names the packages and the
-# command that installs them. One line per phase; apt's own output goes to the log it names.
+# Installs what Bellwort needs on Debian 12, skipping what is there. Runs as root, or as a
+# user with sudo; without either it names the packages and the command that installs them.
+# One line per phase; apt's own output goes to the log it names.
+# usage: tools/setup.sh [SET...]   sets: demo (the programs and the demo board: a compiler,
+#   CMake, Ninja, Python and the headers the programs build against), dosbox (DOSBox and the
+#   assembler of the demo's DOS stand-ins), test (everything building, testing, linting and
+#   packaging need; the default)
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libcups2-dev libasound2-dev cups libmicrohttpd-dev chromium tmux python3 grep procps
-          ripgrep htop clang libclang-rt-14-dev clang-format clang-tidy
-          dosbox nasm dpkg-dev file man-db)
+demo=(g++ cmake ninja-build pkg-config python3 libcups2-dev libasound2-dev libmicrohttpd-dev)
+dosbox=(dosbox nasm)
+test=("${demo[@]}" "${dosbox[@]}" libgtest-dev libgmock-dev libbenchmark-dev cups chromium tmux
+      grep procps git ripgrep htop clang libclang-rt-14-dev clang-format clang-tidy dpkg-dev file
+      man-db lintian systemd xvfb xauth)
+packages=()
+for set in "${@:-test}"; do
+  case $set in
+    demo) packages+=("${demo[@]}") ;;
+    dosbox) packages+=("${dosbox[@]}") ;;
+    test) packages+=("${test[@]}") ;;
+    *) echo "setup: no package set $set (demo, dosbox or test)" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for package in "${packages[@]}"; do
+  [[ " ${missing[*]} " == *" $package "* ]] && continue
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
 done
 ((${#missing[@]})) || exit 0

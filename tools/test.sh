@@ -6,7 +6,7 @@
 # binaries included) on the release build, then a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh
+tools/setup.sh test
 python3 tools/check_includes.py
 tools/lint.sh
 tools/build.sh asan

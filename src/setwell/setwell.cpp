@@ -1,13 +1,16 @@
 #include "setwell/setwell.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "platform/files/dosbox_mounts.h"
 #include "platform/files/drive_mapping_file.h"
 #include "toolkit/basic_rules.h"
 #include "toolkit/console.h"
@@ -255,6 +258,8 @@ class ConfigurationEditor {
       unmapped[letter].push_back(line);
     }
     for (const auto& [letter, lines] : unmapped) {
+      // A DOSBox configuration taken for an earlier drive may have mapped this one too.
+      if (platform_.paths().drives().count(letter) != 0) continue;
       if (!askForDrive(letter, lines)) return 1;
     }
     // The last question's screen would stay with the shell's prompt in its middle; the
@@ -277,6 +282,7 @@ class ConfigurationEditor {
         onLines + ", and no mapping holds it. Type the Linux directory that stands for " + drive +
         " (for example /srv/pcboard); it is kept in BELLWORT.DRV beside BELLWORT.CFG, " +
         "where every Bellwort program finds it.";
+    const std::optional<DosBoxOffer> offer = FindDosBoxMount(letter);
     std::string problem;
     for (;;) {
       DrawEditorFrame(platform_, 15);
@@ -287,9 +293,20 @@ class ConfigurationEditor {
         PrintAt(video_, part, 0, row++, 3, attr::kBody);
       }
       if (!problem.empty()) PrintAt(video_, problem, 0, 12, 3, attr::kBright);
+      if (offer) {
+        int offerRow = 13;
+        const std::string text = offer->shownName + " mounts " + drive + " as " + offer->directory +
+                                 ": type dosbox to take every drive it mounts.";
+        for (const std::string& part : WrapWords(text, 76)) {
+          if (offerRow <= 14) PrintAt(video_, part, 0, offerRow++, 3, attr::kBody);
+        }
+      }
       PrintHeading(platform_, "[ ENTER Alone Leaves " + drive + " Unmapped ]", 15, attr::kTitle);
       const std::string typed = ReadEntryAt(platform_, 10, 3, kTypingColour);
       if (typed.empty()) return true;
+      if (offer && ::strcasecmp(typed.c_str(), "dosbox") == 0) {
+        return takeDosBoxMounts(*offer, file, drive);
+      }
       const std::string directory = MappedDirectory(typed, file);
       struct stat info {};
       if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
@@ -308,6 +325,56 @@ class ConfigurationEditor {
       platform_.paths().mapDrive(letter, directory);
       return true;
     }
+  }
+
+  struct DosBoxOffer {
+    std::string shownName;  // "~/.dosbox/dosbox-0.74-3.conf"
+    std::string directory;  // where it mounts the drive asked for
+    std::vector<DosBoxMount> mounts;
+  };
+
+  // The first of the user's DOSBox configurations that mounts the drive to a directory.
+  static std::optional<DosBoxOffer> FindDosBoxMount(char letter) {
+    const char* home = std::getenv("HOME");
+    for (const std::string& path : UserDosBoxConfigurations()) {
+      std::vector<DosBoxMount> mounts;
+      try {
+        mounts = ReadDosBoxMounts(path);
+      } catch (const DriveMappingError&) {
+        continue;  // one that cannot be read is not offered
+      }
+      for (const DosBoxMount& mount : mounts) {
+        struct stat info {};
+        if (mount.letter != letter || ::stat(mount.directory.c_str(), &info) != 0 ||
+            !S_ISDIR(info.st_mode)) {
+          continue;
+        }
+        std::string shown = path;
+        if (home != nullptr && *home != '\0' && shown.starts_with(std::string(home) + "/")) {
+          shown = "~" + shown.substr(std::string(home).size());
+        }
+        return DosBoxOffer{shown, mount.directory, mounts};
+      }
+    }
+    return std::nullopt;
+  }
+
+  bool takeDosBoxMounts(const DosBoxOffer& offer, const std::string& file,
+                        const std::string& drive) {
+    try {
+      WriteDosBoxMappingLine(file, offer.shownName);
+    } catch (const DriveMappingError& error) {
+      ShowEditorFailure(platform_, kFailureHeading, " BELLWORT.DRV Was Not Written ",
+                        {error.what(), "BELLWORT.CFG is saved; map " + drive + " with a \"" +
+                                           drive + " DIR\" line in BELLWORT.DRV instead."});
+      return false;
+    }
+    for (const DosBoxMount& mount : offer.mounts) {
+      if (platform_.paths().drives().count(mount.letter) == 0) {
+        platform_.paths().mapDrive(mount.letter, mount.directory);
+      }
+    }
+    return true;
   }
 
   Platform& platform_;

@@ -26,7 +26,10 @@ python3 "$demo/check_board.py" "$work/big15" 250 || fail "the 250-node 15.x boar
 [ "$(stat -c %s "$work/big15/PCB/MAIN/USERNET.DAT")" = 47320 ] || fail "the 15.x file's size"
 
 python3 "$demo/generate.py" --quiet "$work/b"
-diff -r "$work/a" "$work/b" >/dev/null || fail "the same seed gave a different board"
+# dosbox.conf names the board's own directory; every other byte is the same.
+diff -r --exclude=dosbox.conf "$work/a" "$work/b" >/dev/null || fail "the same seed gave a different board"
+[ "$(sed "s#$work/b#$work/a#" "$work/b/dosbox.conf")" = "$(cat "$work/a/dosbox.conf")" ] ||
+  fail "the two boards' dosbox.conf differ beyond their directory"
 python3 "$demo/generate.py" --quiet --seed 7 "$work/b"
 if cmp -s "$work/a/PCB/MAIN/USERNET.DAT" "$work/b/PCB/MAIN/USERNET.DAT"; then
   fail "another seed gave the same node status file"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tools/setup.sh against stand-ins for dpkg, id, sudo and apt-get: as root it installs
 # without sudo, as a user through sudo, and without either it names the packages and the
-# command in one line; it prints one line per phase and keeps apt's output in its log.
+# command in one line; it prints one line per phase and keeps apt's output in its log. The
+# demo set holds no test tool; git is in the test set.
 set -euo pipefail
 source_dir=${BELLWORT_SOURCE:-$(cd "$(dirname "$0")/../.." && pwd)}
 work=$(mktemp -d)
@@ -45,7 +46,8 @@ run_setup() {  # run_setup UID WITH_SUDO MISSING [INSTALL_FAILS]; sets $status
   status=0
   env -i PATH="$work/bin" HOME="$work" BELLWORT_SETUP_LOG="$work/log" SHIM_UID="$1" \
     SHIM_MISSING="$3" SHIM_CALLS="$work/calls" SHIM_INSTALL_FAILS="${4:-}" \
-    "$work/bin/bash" "$source_dir/tools/setup.sh" >"$work/out" 2>"$work/err" || status=$?
+    "$work/bin/bash" "$source_dir/tools/setup.sh" ${SETUP_SETS:-} >"$work/out" 2>"$work/err" ||
+    status=$?
 }
 
 expect_out() {  # expect_out TEXT: stdout is exactly TEXT
@@ -86,4 +88,16 @@ run_setup 0 no "tmux man-db" fails
 grep -qF "setup: installing the packages failed; the last lines of $work/log:" "$work/err" ||
   fail "failed install: the log is not named"
 grep -qF "E: Unable to locate package" "$work/err" || fail "failed install: apt's error is not shown"
+# The sets: the demo's holds the compiler and Python but neither Chromium nor clang-tidy nor
+# tmux; the test set (the default) holds git; dosbox adds DOSBox and nasm.
+SETUP_SETS="demo" run_setup 0 yes "chromium clang-tidy tmux g++ python3 git dosbox"
+[ "$status" = 0 ] || fail "demo set: status $status"
+grep -qxF "setup: installing 2 packages: g++ python3" "$work/out" || fail "demo set: not only g++ and python3"
+SETUP_SETS="demo dosbox" run_setup 0 yes "chromium g++ dosbox nasm"
+grep -qxF "setup: installing 3 packages: g++ dosbox nasm" "$work/out" || fail "demo and dosbox sets"
+run_setup 0 yes "git chromium"
+grep -qxF "setup: installing 2 packages: chromium git" "$work/out" || fail "test set: not chromium and git"
+SETUP_SETS="everything" run_setup 0 yes ""
+[ "$status" = 2 ] || fail "unknown set: status $status, not 2"
+grep -qF "setup: no package set everything" "$work/err" || fail "unknown set: no message"
 echo "setup: ok"

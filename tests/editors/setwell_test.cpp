@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -187,6 +188,41 @@ TEST_F(SetwellTest, ASavedPathOnAnUnmappedDriveIsOfferedAMapping) {
   EXPECT_NE(mappings.find("\nD: " + board + "\n"), std::string::npos) << mappings;
   EXPECT_EQ(mappings.find("E:"), std::string::npos) << mappings;
   EXPECT_EQ(fake.paths.resolve("D:\\PCB").native, board + "/PCB");
+}
+
+// The user's DOSBox configuration mounts the drive: setwell offers it, and "dosbox" takes all
+// of its drives in one line of BELLWORT.DRV, so the next drive it mounts is not asked for.
+TEST_F(SetwellTest, ADosBoxConfigurationMountingTheDriveIsOffered) {
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home != nullptr ? home : "";
+  ::setenv("HOME", fake.root().c_str(), 1);
+  fake.paths = DosPaths({{'X', fake.root().string()}});
+  for (const char* directory : {"board", "nodes"}) {
+    std::filesystem::create_directories(fake.root() / directory);
+  }
+  const std::string board = (fake.root() / "board").string();
+  fake.writeFile(".dosbox/dosbox-0.74-3.conf", "[sdl]\nfullscreen=false\n[autoexec]\nmount d \"" +
+                                                   board + "\"\nmount e " +
+                                                   (fake.root() / "nodes").string() + "\n");
+  std::vector<std::string> lines = StoredWith(3, "D:\\PCB\\USERNET.DAT");
+  lines[13] = "E:\\PCBSTATS.DAT";
+  store(lines);
+  close("y");
+  check([&] {
+    EXPECT_TRUE(TextAt(fake.video(), 3, 28, " Drive D: Is Not Mapped ", 15));
+    EXPECT_TRUE(CharsAt(fake.video(), 13, 3,
+                        "~/.dosbox/dosbox-0.74-3.conf mounts D: as " + board.substr(0, 20)))
+        << ScreenDump(fake.video());
+  });
+  fake.keys.type("DOSBox\r");
+  const int status = run();  // a question for E: would run out of keys
+  ::setenv("HOME", savedHome.c_str(), 1);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(fake.readFile("BELLWORT.DRV").find("\ndosbox ~/.dosbox/dosbox-0.74-3.conf\n"),
+            std::string::npos)
+      << fake.readFile("BELLWORT.DRV");
+  EXPECT_EQ(fake.paths.resolve("D:\\PCB").native, board + "/PCB");
+  EXPECT_EQ(fake.paths.resolve("E:\\X").native, (fake.root() / "nodes/X").string());
 }
 
 TEST_F(SetwellTest, NoMappingIsAskedForWhenNothingWasSaved) {

@@ -138,11 +138,13 @@ class FakeCommandProcessor : public CommandProcessor {
   using CommandProcessor::run;
   void run(const CommandLine& commandLine) override;
   void shell() override { ++shells; }
+  bool ranInWindow() const override { return inWindow; }
 
   std::vector<std::string> lines;     // the text of every line
   std::vector<CommandLine> received;  // every line as it came, typed parts and all
   int shells = 0;
   std::function<void(const std::string&)> onCommand;
+  bool inWindow = false;  // programs run as if each had a window of its own
 
  private:
   DosPaths& paths_;

@@ -21,6 +21,27 @@ constexpr char kScheduler[] = "/usr/sbin/cupsd";
 constexpr char kSystemServerBin[] = "/usr/lib/cups";
 constexpr auto kPatience = std::chrono::seconds(20);
 
+// The CUPS programs by their full paths, as Debian installs them: the administration ones lie
+// in /usr/sbin, which a user's PATH often lacks.
+std::string CupsProgram(const std::string& name) {
+  static constexpr const char* kPrograms[] = {
+      "/usr/bin/lpstat",       "/usr/bin/lp",          "/usr/bin/cancel",
+      "/usr/sbin/cupsdisable", "/usr/sbin/cupsenable", "/usr/sbin/cupsreject",
+      "/usr/sbin/cupsaccept",  "/usr/sbin/lpadmin",
+  };
+  for (const char* program : kPrograms) {
+    if (std::filesystem::path(program).filename() == name) return program;
+  }
+  throw std::runtime_error(name + " is no CUPS program the tests know");
+}
+
+// The command line with its first word, a CUPS program, given by its full path.
+std::string WithFullPath(const std::string& commandLine) {
+  const std::size_t end = commandLine.find(' ');
+  return CupsProgram(commandLine.substr(0, end)) +
+         (end == std::string::npos ? "" : commandLine.substr(end));
+}
+
 void WriteText(const std::filesystem::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
@@ -139,7 +160,8 @@ void PrivateCups::start() {
       throw std::runtime_error("cupsd ended at once: " + ReadBytes(log) +
                                ReadBytes(root_ / "log/error_log"));
     }
-    if (std::filesystem::exists(socket_) && std::system(("lpstat -p q >/dev/null 2>&1")) == 0) {
+    if (std::filesystem::exists(socket_) &&
+        std::system((WithFullPath("lpstat -p q") + " >/dev/null 2>&1").c_str()) == 0) {
       return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -195,7 +217,7 @@ int PrivateCups::unfinishedJobs() const {
 }
 
 std::string PrivateCups::run(const std::string& commandLine) const {
-  std::FILE* pipe = ::popen((commandLine + " 2>&1").c_str(), "r");
+  std::FILE* pipe = ::popen((WithFullPath(commandLine) + " 2>&1").c_str(), "r");
   if (pipe == nullptr) throw std::runtime_error("cannot run " + commandLine);
   std::string out;
   char buffer[512];

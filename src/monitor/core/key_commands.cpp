@@ -45,9 +45,11 @@ void EnterCallerSearch(Platform& platform, ProgramValues& values) {
 
 void RunNetworkMonitor(Platform& platform, const ProgramValues& values) {
   ClearScreen(platform);
-  // The screen is cleared the moment the network monitor ends.
-  platform.runCommand(
-      CommandLine("NODE " + values.selectedNode + " " + values.selectedNode).asksNoKeyAfter());
+  // The screen is cleared the moment the network monitor ends; it only writes output, which
+  // is better kept in the terminal than in a window of its own.
+  platform.runCommand(CommandLine("NODE " + values.selectedNode + " " + values.selectedNode)
+                          .writesOutputOnly()
+                          .asksNoKeyAfter());
   ClearScreen(platform);
 }
 

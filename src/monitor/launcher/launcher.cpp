@@ -169,6 +169,7 @@ void PackMessageBases(Platform& platform, ProgramValues& values) {
   }
   ClearScreen(platform);
   CommandLine line("PCBPACK ");
+  line.writesOutputOnly();
   RunInBoardDirectory(platform, config, AddEntries(line, entries));
   AfterRunPrompt(platform);
 }
@@ -191,6 +192,7 @@ void PackUsersFile(Platform& platform, ProgramValues& values) {
   ClearScreen(platform);
   // The blank after the program name and the one before /USERS make two.
   CommandLine line("PCBPACK  /USERS ");
+  line.writesOutputOnly();
   RunInBoardDirectory(platform, config, AddEntries(line, entries));
   AfterRunPrompt(platform);
 }
@@ -218,25 +220,31 @@ void ChangeStatistics(Platform& platform, ProgramValues& values) {
   }
   ClearScreen(platform);
   CommandLine line("PCBSTATS /FILE:" + config.line(config_line::kStatisticsFile) + " /NODE:");
-  line.addTyped(node).add(" ");
+  line.addTyped(node).add(" ").writesOutputOnly();
   platform.runCommand(AddEntries(line, entries));
   AfterRunPrompt(platform);
 }
 
 void ResetCallerNumber(Platform& platform) {
   ClearScreen(platform);
-  platform.runCommand("PCBNUM");
+  platform.runCommand(CommandLine("PCBNUM").writesOutputOnly());
   AfterRunPrompt(platform);
 }
 
 // The sysop works in these on their own screens; PCBFILER and PCBSM leave their last screen
-// up until the sysop has read it.
+// up until the sysop has read it. One that had a window of its own left the terminal blank, so
+// the key is asked for there in words.
 void RunFullScreenUtility(Platform& platform, const Configuration& config, const char* program,
                           bool waitForKey) {
   ClearScreen(platform);
   CommandLine line(program);
   RunInBoardDirectory(platform, config, line.needsScreen());
-  if (waitForKey) platform.waitKey();
+  if (!waitForKey) return;
+  if (platform.commandRanInWindow()) {
+    AfterRunPrompt(platform);
+  } else {
+    platform.waitKey();
+  }
 }
 
 }  // namespace

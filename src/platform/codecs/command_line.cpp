@@ -23,6 +23,11 @@ CommandLine& CommandLine::asksNoKeyAfter() {
   return *this;
 }
 
+CommandLine& CommandLine::writesOutputOnly() {
+  outputOnly_ = true;
+  return *this;
+}
+
 std::vector<std::string> CommandLine::typedTexts() const {
   std::vector<std::string> texts;
   for (const Part& part : typed_) texts.push_back(text_.substr(part.offset, part.length));

@@ -31,11 +31,16 @@ class CommandLine {
   // The monitor asks for no key after the program: what the program leaves on the screen is
   // covered at once unless the command processor holds it.
   CommandLine& asksNoKeyAfter();
+  // The program only writes its output and asks nothing on a screen of its own (PCBoard's
+  // batch utilities, the network monitor command): where a window could show it, its output
+  // is better kept in the terminal, where the sysop can read it.
+  CommandLine& writesOutputOnly();
 
   const std::string& text() const { return text_; }
   const std::vector<Part>& typedParts() const { return typed_; }
   bool screenNeeded() const { return screenNeeded_; }
   bool noKeyAfter() const { return noKeyAfter_; }
+  bool outputOnly() const { return outputOnly_; }
   // The typed parts' texts, in order.
   std::vector<std::string> typedTexts() const;
 
@@ -44,6 +49,7 @@ class CommandLine {
   std::vector<Part> typed_;
   bool screenNeeded_ = false;
   bool noKeyAfter_ = false;
+  bool outputOnly_ = false;
 };
 
 }  // namespace bellwort

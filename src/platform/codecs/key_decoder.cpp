@@ -149,23 +149,37 @@ Key WithConsoleShiftState(Key key, int shiftState) {
   return FunctionKey(key.scan - first + 1, m);
 }
 
+std::size_t KeyDecoder::step(bool final) {
+  const std::size_t used = decodeOne(final);
+  consumed_ += used;
+  ends_.resize(keys_.size(), consumed_);
+  return used;
+}
+
 void KeyDecoder::feed(std::string_view bytes) {
   held_.append(bytes);
   while (!held_.empty()) {
-    const std::size_t used = decodeOne(false);
+    const std::size_t used = step(false);
     if (used == 0) break;
     held_.erase(0, used);
   }
 }
 
 void KeyDecoder::endOfInput() {
-  while (!held_.empty()) held_.erase(0, decodeOne(true));
+  while (!held_.empty()) held_.erase(0, step(true));
 }
 
 std::optional<Key> KeyDecoder::next() {
+  const auto key = nextWithEnd();
+  if (!key) return std::nullopt;
+  return key->first;
+}
+
+std::optional<std::pair<Key, std::uint64_t>> KeyDecoder::nextWithEnd() {
   if (keys_.empty()) return std::nullopt;
-  const Key key = keys_.front();
+  const std::pair<Key, std::uint64_t> key{keys_.front(), ends_.front()};
   keys_.pop_front();
+  ends_.pop_front();
   return key;
 }
 

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/codecs/key.h"
 
@@ -31,6 +32,11 @@ class KeyDecoder {
 
   // Decoded keys, oldest first.
   std::optional<Key> next();
+  // The same, with the count of bytes fed from the first that were used up once the key was
+  // decoded, so that a caller can tell each key's own bytes when several came in one read.
+  std::optional<std::pair<Key, std::uint64_t>> nextWithEnd();
+  // The count of bytes fed from the first that are used up (decoded, or dropped as broken).
+  std::uint64_t consumed() const { return consumed_; }
   bool hasKey() const { return !keys_.empty(); }
   // Bytes are held that may be the start of a longer sequence.
   bool waiting() const { return !held_.empty(); }
@@ -38,6 +44,8 @@ class KeyDecoder {
  private:
   // How many bytes at the front of held_ one step used, or 0 when more bytes are needed.
   std::size_t decodeOne(bool final);
+  // One step of decodeOne, the bytes it used up counted and given to the keys it made.
+  std::size_t step(bool final);
   std::size_t decodeEscape(std::string_view bytes, bool final);
   std::size_t decodeCsi(std::string_view bytes, bool final, bool alt);
   std::size_t decodeSs3(std::string_view bytes, bool final, bool alt);
@@ -49,6 +57,8 @@ class KeyDecoder {
 
   std::string held_;
   std::deque<Key> keys_;
+  std::deque<std::uint64_t> ends_;  // each key's consumed() when it was decoded
+  std::uint64_t consumed_ = 0;
   bool pasting_ = false;
   bool skippingSequence_ = false;
   bool afterCarriageReturn_ = false;

@@ -91,8 +91,7 @@ std::string DosPaths::reload() {
   std::map<char, std::string> origins;
   for (const DriveMappingLine& line : lines) {
     drives[line.letter] = line.directory;
-    origins[line.letter] =
-        "line " + std::to_string(line.lineNumber) + " of " + kDriveMappingFileName;
+    origins[line.letter] = MappingOrigin(line);
   }
   // The environment wins, so one run can point a drive elsewhere without editing the file.
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
@@ -100,6 +99,19 @@ std::string DosPaths::reload() {
     if (const char* value = std::getenv(variable.c_str()); value != nullptr && *value != '\0') {
       drives[letter] = value;
       origins[letter] = variable;
+    }
+  }
+  // DOSBox itself stops at a mount of a missing directory; so does the mapping taken from it,
+  // where the sysop can see which line of which file to mend.
+  for (const DriveMappingLine& line : lines) {
+    if (line.dosboxConfiguration.empty() || origins[line.letter] != MappingOrigin(line)) continue;
+    struct stat info {};
+    if (::stat(line.directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+      return line.dosboxConfiguration + " line " + std::to_string(line.dosboxLine) +
+             ": DOSBox mounts " + std::string(1, line.letter) + ": as " + line.directory +
+             ", which is not a directory (line " + std::to_string(line.lineNumber) + " of " +
+             mappingFile_ + " takes this configuration's mounts; a \"" +
+             std::string(1, line.letter) + ": DIR\" line there maps the drive instead)";
     }
   }
   drives_.clear();

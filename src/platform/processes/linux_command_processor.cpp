@@ -177,6 +177,7 @@ class LinuxCommandProcessor : public CommandProcessor {
   void run(const CommandLine& line) override {
     const std::string& text = line.text();
     if (RunBuiltIn(paths_, text)) return;
+    ranInWindow_ = false;
     std::vector<std::string> words = SplitCommandWords(text);
     if (words.empty()) return;
     if (const std::string editor = EditorName(words[0]); !editor.empty()) {
@@ -215,6 +216,7 @@ class LinuxCommandProcessor : public CommandProcessor {
 
   void shell() override {
     // CD and COPY stay the monitor's own; only a window can show an interactive DOSBox.
+    ranInWindow_ = false;
     if (comspec_.kind == ComspecSetting::Kind::kDosBox && HaveDisplay()) {
       runDosBox(CommandLine());
       return;
@@ -222,9 +224,13 @@ class LinuxCommandProcessor : public CommandProcessor {
     runInTerminal({{InteractiveShell()}, {}, false, "", ""});
   }
 
+  bool ranInWindow() const override { return ranInWindow_; }
+
  private:
   void runDosBox(const CommandLine& line) {
-    const bool display = HaveDisplay();
+    // A program that only writes output runs without a window even on a display: DOSBox's
+    // window would close before its output could be read, and in the terminal it stays.
+    const bool display = HaveDisplay() && !(line.outputOnly() && !line.text().empty());
     if (line.screenNeeded() && !display) {
       const std::vector<std::string> words = SplitCommandWords(line.text());
       throw CommandRefused(words[0] + " needs DOSBox's window, and there is no display");
@@ -241,6 +247,7 @@ class LinuxCommandProcessor : public CommandProcessor {
         PlanDosBoxRun({paths_.drives(), CurrentDirectory(), line.text(), work.path(),
                        comspec_.dosboxConfiguration, display, sysopAutoexec});
     if (!plan.refusal.empty()) throw CommandRefused(plan.refusal);
+    ranInWindow_ = display;
     WriteFile(plan.settingsFile, plan.settings);
     WriteFile(plan.autoexecFile, plan.autoexec);
     if (!plan.captureDirectory.empty()) ::mkdir(plan.captureDirectory.c_str(), 0700);
@@ -320,6 +327,7 @@ class LinuxCommandProcessor : public CommandProcessor {
   ComspecSetting comspec_;
   int screen_;
   int status_ = 0;
+  bool ranInWindow_ = false;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/codecs/escaped_text.h"
 #include "platform/codecs/key_decoder.h"
 #include "platform/files/posix_io.h"
+#include "platform/files/unique_fd.h"
 #include "platform/terminal/linux_terminal.h"
 
 namespace bellwort {
@@ -48,6 +49,26 @@ class RawMode {
   termios saved_{};
   bool active_ = false;
 };
+
+// The text in lines of at most 79 columns, each indented by six blanks and ended by CR LF.
+std::string Indented(std::string_view text) {
+  constexpr std::size_t kIndent = 6;
+  constexpr std::size_t kWidth = 79;
+  std::string out;
+  std::string line;
+  while (!text.empty()) {
+    const std::size_t end = text.find(' ');
+    const std::string_view word = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && kIndent + line.size() + 1 + word.size() > kWidth) {
+      out += std::string(kIndent, ' ') + line + "\r\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + std::string(word);
+  }
+  if (!line.empty()) out += std::string(kIndent, ' ') + line + "\r\n";
+  return out;
+}
 
 void Write(int fd, const std::string& text) {
   WriteFully(fd, text.data(), text.size());
@@ -120,61 +141,115 @@ std::string DescribeKey(Key key) {
   }
 }
 
+std::string KeyAdvice(std::string_view bytes, Key key, KeyCheckContext& context) {
+  const auto plainFunctionKey = [&]() -> int {
+    if (!key.isExtended() || key.scan < keys::kF1 || key.scan >= keys::kF1 + 10) return 0;
+    return key.scan - keys::kF1 + 1;
+  };
+  if (const int number = plainFunctionKey(); number != 0) {
+    if (number <= 4 && bytes.size() == 5 && bytes.substr(0, 3) == "\x1b[1" && bytes[4] == '~') {
+      context.rxvtFunctionKeys = true;
+    }
+    if (context.rxvtFunctionKeys) {
+      return "if you pressed CTRL F" + std::to_string(number) +
+             ": PuTTY sends CTRL F1..F10 as F1..F10; set Terminal > Keyboard > Function "
+             "keys and keypad to \"Xterm 216+\" (PuTTY 0.77 and later)";
+    }
+  }
+  // ESC and a key typed after it within GNU screen's maptimeout arrive as one Alt key.
+  const bool escPrefixed =
+      bytes.size() >= 2 && bytes[0] == '\x1b' && bytes[1] != '[' && bytes[1] != 'O';
+  if (context.insideScreen && escPrefixed && !key.is(27)) {
+    return "if you pressed ESC and then the key: GNU screen joins them into ALT and the key "
+           "when they come within 300 ms; put \"maptimeout 5\" in ~/.screenrc";
+  }
+  return {};
+}
+
+DecodedKeys DescribeDecodedKeys(std::string_view unshown, KeyDecoder& decoder,
+                                std::uint64_t& shownUpTo, KeyCheckContext& context) {
+  DecodedKeys decodedKeys;
+  std::string& out = decodedKeys.text;
+  const std::uint64_t start = shownUpTo;
+  auto bytesUpTo = [&](std::uint64_t end) {
+    const auto from = static_cast<std::size_t>(shownUpTo - start);
+    const auto to = std::min(unshown.size(), static_cast<std::size_t>(end - start));
+    shownUpTo = end;
+    return from < to ? unshown.substr(from, to - from) : std::string_view();
+  };
+  while (const auto decoded = decoder.nextWithEnd()) {
+    const std::string_view bytes = bytesUpTo(decoded->second);
+    decodedKeys.keys.push_back(decoded->first);
+    out += "  " + DescribeBytes(bytes) + "  ->  " + DescribeKey(decoded->first) + "\r\n";
+    if (const std::string advice = KeyAdvice(bytes, decoded->first, context); !advice.empty()) {
+      out += Indented("(" + advice + ")");
+    }
+  }
+  if (decoder.consumed() > shownUpTo) {
+    out += "  " + DescribeBytes(bytesUpTo(decoder.consumed())) + "  ->  (no key)\r\n";
+  }
+  return decodedKeys;
+}
+
 int RunKeyCheck() {
   const int escMs = EscWaitMilliseconds(std::getenv("BELLWORT_ESC_MS"));
-  const int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
-  if (tty < 0) {
+  const UniqueFd tty(::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY));
+  if (!tty) {
     ReportFailure("bellwort",
                   std::string("--check-keys needs a terminal: ") + std::strerror(errno));
     return 1;
   }
-  int status = 0;
-  {
-    RawMode raw(tty);
-    if (!raw.active()) {
-      ReportFailure("bellwort", "--check-keys cannot set up the terminal");
-      status = 1;
-    } else {
-      Write(tty,
-            "Press the keys you want to check; each shows the bytes your terminal sent and\r\n"
-            "the key Bellwort reads. A key that shows nothing was kept by the terminal.\r\n"
-            "ESC twice in a row (or Ctrl+C) ends this.\r\n\r\n");
-      KeyDecoder decoder;
-      std::string bytes;  // sent since the last key was shown
-      int escapes = 0;
-      bool done = false;
-      while (!done) {
-        pollfd wait{tty, POLLIN, 0};
-        // While a sequence may go on, wait only as long as the monitor would.
-        const int ready = ::poll(&wait, 1, decoder.waiting() ? escMs : -1);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) break;
-        if (ready == 0) {
-          decoder.endOfInput();
-        } else {
-          char buffer[256];
-          const ssize_t got = ::read(tty, buffer, sizeof buffer);
-          if (got <= 0) break;
-          const std::string_view read(buffer, static_cast<std::size_t>(got));
-          if (read.find('\x03') != std::string_view::npos) break;
-          bytes.append(read);
-          decoder.feed(read);
-        }
-        while (const std::optional<Key> key = decoder.next()) {
-          Write(tty, "  " + DescribeBytes(bytes) + "  ->  " + DescribeKey(*key) + "\r\n");
-          bytes.clear();
-          escapes = key->is(27) ? escapes + 1 : 0;
-          if (escapes == 2) done = true;
-        }
-        if (!decoder.waiting() && !bytes.empty()) {
-          Write(tty, "  " + DescribeBytes(bytes) + "  ->  (no key)\r\n");
-          bytes.clear();
-        }
-      }
-    }
+  RawMode raw(tty.get());
+  if (!raw.active()) {
+    ReportFailure("bellwort", "--check-keys cannot set up the terminal");
+    return 1;
   }
-  ::close(tty);
-  return status;
+  KeyCheckContext context;
+  // GNU screen names its session in STY; tmux, which says TERM=screen too, sets TMUX.
+  const char* sty = std::getenv("STY");
+  const char* term = std::getenv("TERM");
+  const char* tmux = std::getenv("TMUX");
+  context.insideScreen = (sty != nullptr && *sty != '\0') ||
+                         (term != nullptr && std::string_view(term).starts_with("screen") &&
+                          (tmux == nullptr || *tmux == '\0'));
+  Write(tty.get(),
+        "Press the keys you want to check; each shows the bytes your terminal sent and\r\n"
+        "the key Bellwort reads. A key that shows nothing was kept by the terminal:\r\n"
+        "xfce4-terminal keeps F1, F10 and SHIFT F10, konsole SHIFT F1 (see bellwort(1)).\r\n"
+        "ESC twice in a row (or Ctrl+C) ends this.\r\n\r\n");
+  KeyDecoder decoder;
+  std::string bytes;            // read and not yet shown
+  std::uint64_t shownUpTo = 0;  // bytes shown, counted from the first read
+  int escapes = 0;
+  for (;;) {
+    pollfd wait{tty.get(), POLLIN, 0};
+    // While a sequence may go on, wait only as long as the monitor would.
+    const int ready = ::poll(&wait, 1, decoder.waiting() ? escMs : -1);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) break;
+    if (ready == 0) {
+      decoder.endOfInput();
+    } else {
+      char buffer[256];
+      const ssize_t got = ::read(tty.get(), buffer, sizeof buffer);
+      if (got <= 0) break;
+      const std::string_view read(buffer, static_cast<std::size_t>(got));
+      if (read.find('\x03') != std::string_view::npos) break;
+      bytes.append(read);
+      decoder.feed(read);
+    }
+    const std::uint64_t before = shownUpTo;
+    const DecodedKeys decoded = DescribeDecodedKeys(bytes, decoder, shownUpTo, context);
+    bytes.erase(0, static_cast<std::size_t>(shownUpTo - before));
+    Write(tty.get(), decoded.text);
+    bool done = false;
+    for (const Key& key : decoded.keys) {
+      escapes = key.is(27) ? escapes + 1 : 0;
+      done = done || escapes == 2;
+    }
+    if (done) break;
+  }
+  return 0;
 }
 
 }  // namespace bellwort

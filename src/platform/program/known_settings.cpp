@@ -17,7 +17,9 @@ constexpr std::array kSettings{
                  "settings files like C:\\PCB\\MAIN\\USERS are found there, each part matched "
                  "without regard to case; it overrides the drive's line in BELLWORT.DRV, the "
                  "file of lasting drive mappings beside BELLWORT.CFG (one \"X: /host/dir\" a "
-                 "line, # starts a comment)"},
+                 "line, or \"dosbox PATH\" for every drive that the [autoexec] of the DOSBox "
+                 "configuration PATH mounts, an \"X:\" line winning over it; # starts a "
+                 "comment)"},
     KnownSetting{"BELLWORT_SOUND", false, "BELLWORT_SOUND=MODE",
                  "tones: auto (default: the pcspkr device, else on a Linux console its tone or "
                  "bell, else ALSA, else the terminal bell), pcspkr, console, alsa, bell, off, or "
@@ -31,9 +33,9 @@ constexpr std::array kSettings{
                  "bash, ksh, mksh or zsh, or busybox sh, followed by -c: the first word found "
                  "on PATH in any case, typed parameters quoted), dosbox or dosbox:CONF (DOS "
                  "itself in DOSBox, every mapped drive mounted, CONF a DOSBox configuration "
-                 "file of your own added; without a display the output is shown after the run), "
-                 "or a program of your own that gets each line as one argument, exactly as "
-                 "built"},
+                 "file of your own added; without a display, and for PCBoard's batch utilities "
+                 "with one too, their output is shown after the run), or a program of your own "
+                 "that gets each line as one argument, exactly as built"},
     KnownSetting{"BELLWORT_ESC_MS", false, "BELLWORT_ESC_MS=N",
                  "how long a lone ESC waits for the rest of a key, 0 to 10000 milliseconds "
                  "(default 50)"},

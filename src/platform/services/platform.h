@@ -55,6 +55,8 @@ class Platform {
   void runCommand(std::string_view commandLine);
   void runCommand(const CommandLine& commandLine);
   void runShell();
+  // The last program run had a window of its own and left the terminal as it found it.
+  bool commandRanInWindow() const { return services_.commands.ranInWindow(); }
 
   // The user's alert program with these arguments, in the background; nothing, or why it
   // could not be started.

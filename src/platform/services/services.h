@@ -90,6 +90,9 @@ class CommandProcessor {
   void run(std::string_view commandLine) { run(CommandLine(std::string(commandLine))); }
   // The interactive shell, until the user leaves it.
   virtual void shell() = 0;
+  // Whether the last program run (built-ins aside) had a window of its own, so that nothing
+  // of it is left in the terminal.
+  virtual bool ranInWindow() const { return false; }
 };
 
 // A program of the user's own started in the background on an event: it gets the terminal

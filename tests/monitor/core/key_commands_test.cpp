@@ -130,9 +130,11 @@ TEST(NetworkMonitor, RunsNodeTwiceBetweenTwoClearedScreens) {
     };
     RunNetworkMonitor(fake.platform(), values);
     EXPECT_EQ(fake.commands.lines, std::vector<std::string>{c.line});
-    // Nothing holds the screen after it, so a command that did not run is told.
+    // Nothing holds the screen after it, so a command that did not run is told; it only
+    // writes output.
     ASSERT_EQ(fake.commands.received.size(), 1u);
     EXPECT_TRUE(fake.commands.received[0].noKeyAfter()) << c.line;
+    EXPECT_TRUE(fake.commands.received[0].outputOnly()) << c.line;
     EXPECT_TRUE(clearedBefore) << c.line;
     EXPECT_TRUE(testing::BlankFrom(fake.video(), 8, 1)) << c.line;
     EXPECT_EQ(values.selectedNode, c.selected);

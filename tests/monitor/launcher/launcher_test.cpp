@@ -197,14 +197,15 @@ TEST(LaunchUtility, CommandLinesAndDirectories) {
   }
 }
 
-// The command processor is told which parts of each line the sysop typed, and which
-// utilities are worked in on their own screens.
+// The command processor is told which parts of each line the sysop typed, which utilities
+// are worked in on their own screens and which only write output.
 TEST(LaunchUtility, TypedPartsAndScreensAreMarked) {
   struct Case {
     int result;
     Lines typed;
     Lines typedParts;  // of the utility's line
     bool screen;
+    bool outputOnly = !screen;
   } cases[] = {
       {kCtrlF4, {"/area:1;3-5", "/keep"}, {"/AREA:1;3-5", "/KEEP"}, false},
       {kCtrlF5, {"/days:30", ""}, {"/DAYS:30"}, false},
@@ -227,6 +228,7 @@ TEST(LaunchUtility, TypedPartsAndScreensAreMarked) {
     ASSERT_NE(utility, received.end()) << c.result;
     EXPECT_EQ(utility->typedTexts(), c.typedParts) << utility->text();
     EXPECT_EQ(utility->screenNeeded(), c.screen) << utility->text();
+    EXPECT_EQ(utility->outputOnly(), c.outputOnly) << utility->text();
     for (const CommandLine& line : received) {
       if (&line != &*utility) {
         EXPECT_TRUE(line.typedParts().empty()) << line.text();
@@ -471,6 +473,27 @@ TEST(LaunchUtility, FilerLeavesItsScreenUntilAKey) {
   board.fake.keys.type("k");
   board.launch(kCtrlF8);
   EXPECT_TRUE(board.fake.keys.empty());
+}
+
+// PCBFILER and PCBSM in a window of their own (DOSBox on a display) leave the terminal blank:
+// the key they wait for is asked for with the after-run prompt; PCBSETUP asks for none.
+TEST(LaunchUtility, AFullScreenUtilityInAWindowIsFollowedByTheAfterRunPrompt) {
+  for (int result : {kCtrlF8, kCtrlF9}) {
+    Board board;
+    board.fake.commands.inWindow = true;
+    VideoMemory& video = board.fake.video();
+    board.fake.keys.push(Action{[&] {
+      EXPECT_TRUE(TextAt(video, 21, 27, "Press Any Key To Continue", 11)) << ScreenDump(video);
+      EXPECT_EQ(video.at(19, 1).character, 0xC9);
+    }});
+    board.fake.keys.type("k");
+    board.launch(result);
+    EXPECT_TRUE(board.fake.keys.empty()) << result;
+  }
+  Board board;
+  board.fake.commands.inWindow = true;
+  board.launch(kCtrlF10);  // a key asked for would run out of script
+  EXPECT_EQ(board.fake.commands.lines[1], "PCBSETUP");
 }
 
 TEST(LaunchUtility, UtilityThatCannotStartStillReturnsToTheHomeDirectory) {

@@ -215,7 +215,11 @@ TEST(KeyDecoder, EveryFunctionKeyWithEveryModifierInTheXtermForm) {
     int parameter;
     std::uint8_t firstCode;
   };
-  const std::vector<Modifier> modifiers = {{2, 84}, {5, 94}, {3, 104}, {6, 94}, {4, 104}};
+  // 1 + (Shift 1, Alt 2, Ctrl 4, Meta 8): Alt (and Meta, read as Alt) wins over Ctrl, Ctrl
+  // over Shift; 7 is Ctrl+Alt, 8 all three, 9 Meta alone, 10, 13 and 16 Meta with the others.
+  const std::vector<Modifier> modifiers = {{2, 84},   {5, 94},   {3, 104}, {6, 94},
+                                           {4, 104},  {7, 104},  {8, 104}, {9, 104},
+                                           {10, 104}, {13, 104}, {16, 104}};
   for (int n = 1; n <= 10; ++n) {
     const auto i = static_cast<std::size_t>(n - 1);
     EXPECT_EQ(Decode(kEsc + unmodified[i]), std::vector<Key>{keys::F(n)}) << "F" << n;

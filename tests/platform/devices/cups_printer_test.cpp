@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,6 +80,10 @@ TEST(CupsPrinter, AQueueThatCannotPrintIsNotReadyAndTakesNoJob) {
       {"paused queue", "cups:q", "cupsdisable q", 21},
       {"queue rejecting jobs", "cups:q", "cupsreject q", 21},
   };
+  // As a user whose PATH lacks /usr/sbin, where cupsdisable and cupsreject lie.
+  const char* path = std::getenv("PATH");
+  const std::string savedPath = path != nullptr ? path : "";
+  ::setenv("PATH", "/nonexistent", 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PrivateCups cups;
@@ -91,6 +96,7 @@ TEST(CupsPrinter, AQueueThatCannotPrintIsNotReadyAndTakesNoJob) {
     EXPECT_EQ(cups.unfinishedJobs(), 0);
     EXPECT_TRUE(cups.printed().empty());
   }
+  ::setenv("PATH", savedPath.c_str(), 1);
 }
 
 // A scheduler that takes the connection and never answers (hung, stopped) holds the program

@@ -26,9 +26,14 @@ std::string Slurp(const std::filesystem::path& path) {
 
 TEST(DriveMappingFile, ReadsMappingsCommentsAndDosLineEnds) {
   ::setenv("HOME", "/home/sysop", 1);
+  struct Expected {
+    char letter;
+    std::string directory;
+    int lineNumber;
+  };
   struct Case {
     const char* text;
-    std::vector<DriveMappingLine> expected;
+    std::vector<Expected> expected;
   } cases[] = {
       {"", {}},
       {"# only a comment\n\n   \n", {}},
@@ -59,7 +64,8 @@ TEST(DriveMappingFile, ABadLineIsNamedWithItsNumber) {
   } cases[] = {
       {"C: /a\nC /srv\n",
        "B.DRV line 2: \"C /srv\" is not a drive mapping; write a drive letter, a colon and the "
-       "directory, as \"C: /srv/pcboard\" (# starts a comment)"},
+       "directory, as \"C: /srv/pcboard\", or \"dosbox\" and a DOSBox configuration (# starts a "
+       "comment)"},
       {"# x\nC:\n", "B.DRV line 2: \"C:\" is not a drive mapping"},
       {"1: /x\n", "B.DRV line 1: \"1: /x\" is not a drive mapping"},
       {"export BELLWORT_DRIVE_C=/x\n", "B.DRV line 1: \"export BELLWORT_DRIVE_C=/x\" is not"},

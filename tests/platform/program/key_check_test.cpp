@@ -44,5 +44,57 @@ TEST(KeyCheck, ShowsTheBytesAndTheKeyTheyAreReadAs) {
   EXPECT_EQ(DescribeKey(keys::Backspace), "BACKSPACE");
 }
 
+std::string Shown(const std::vector<std::string>& reads, KeyCheckContext context = {}) {
+  KeyDecoder decoder;
+  std::string unshown;
+  std::uint64_t shownUpTo = 0;
+  std::string out;
+  for (const std::string& read : reads) {
+    unshown += read;
+    decoder.feed(read);
+    const std::uint64_t before = shownUpTo;
+    out += DescribeDecodedKeys(unshown, decoder, shownUpTo, context).text;
+    unshown.erase(0, static_cast<std::size_t>(shownUpTo - before));
+  }
+  decoder.endOfInput();
+  out += DescribeDecodedKeys(unshown, decoder, shownUpTo, context).text;
+  return out;
+}
+
+// Keys that come in one read (a paste, a terminal sending two at once, a slow link) each show
+// their own bytes, and bytes that make no key are named too.
+TEST(KeyCheck, EachKeyOfOneReadShowsItsOwnBytes) {
+  EXPECT_EQ(
+      Shown({"\x1bOP\x1b[15;5~x"}),
+      "  ESC O P  ->  F1\r\n  ESC [ 1 5 ; 5 ~  ->  CTRL F5\r\n  x  ->  x (character 120)\r\n");
+  EXPECT_EQ(Shown({"\x1b[1", "5~\r"}), "  ESC [ 1 5 ~  ->  F5\r\n  ^M  ->  ENTER\r\n");
+  EXPECT_EQ(Shown({"\x1b"}), "  ESC  ->  ESC\r\n");
+}
+
+// A key that may have been another as the terminal sent it: the setting that tells them apart.
+TEST(KeyCheck, AKeyThatMayBeAnotherNamesTheTerminalSettingToChange) {
+  const auto putty = [](int key) {
+    return "      (if you pressed CTRL F" + std::to_string(key) +
+           ": PuTTY sends CTRL F1..F10 as F1..F10; set\r\n      Terminal > Keyboard > Function "
+           "keys and keypad to \"Xterm 216+\" (PuTTY\r\n      0.77 and later))\r\n";
+  };
+  // PuTTY's default keys: F1 as ESC [ 11 ~; from then on F5..F10 may be CTRL ones too.
+  EXPECT_EQ(Shown({"\x1b[11~", "\x1b[17~", "\x1b[17;5~"}),
+            "  ESC [ 1 1 ~  ->  F1\r\n" + putty(1) + "  ESC [ 1 7 ~  ->  F6\r\n" + putty(6) +
+                "  ESC [ 1 7 ; 5 ~  ->  CTRL F6\r\n");
+  // xterm's keys tell CTRL apart: no advice.
+  EXPECT_EQ(Shown({"\x1bOP", "\x1b[17~"}), "  ESC O P  ->  F1\r\n  ESC [ 1 7 ~  ->  F6\r\n");
+
+  const std::string screen =
+      "      (if you pressed ESC and then the key: GNU screen joins them into ALT and\r\n"
+      "      the key when they come within 300 ms; put \"maptimeout 5\" in ~/.screenrc)\r\n";
+  KeyCheckContext inScreen;
+  inScreen.insideScreen = true;
+  EXPECT_EQ(Shown({"\x1bx"}, inScreen), "  ESC x  ->  scan code 45\r\n" + screen);
+  EXPECT_EQ(Shown({"\x1bx"}), "  ESC x  ->  scan code 45\r\n");
+  EXPECT_EQ(Shown({"\x1b[1;3P", "\x1b"}, inScreen),
+            "  ESC [ 1 ; 3 P  ->  ALT F1\r\n  ESC  ->  ESC\r\n");
+}
+
 }  // namespace
 }  // namespace bellwort
