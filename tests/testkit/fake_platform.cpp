@@ -37,28 +37,31 @@ std::optional<Key> FakeKeyboard::poll() {
 
 std::optional<Key> FakeKeyboard::wait(int timeoutMs) {
   idlePolls_ = 0;
-  runActions();
-  if (script_.empty()) throw ScriptExhausted();
-  if (std::holds_alternative<Key>(script_.front())) {
-    const Key key = std::get<Key>(script_.front());
-    script_.pop_front();
-    return key;
+  if (onWait) onWait(timeoutMs);
+  for (;;) {
+    runActions();
+    if (script_.empty()) throw ScriptExhausted();
+    if (std::holds_alternative<Key>(script_.front())) {
+      const Key key = std::get<Key>(script_.front());
+      script_.pop_front();
+      return key;
+    }
+    Advance& step = std::get<Advance>(script_.front());
+    if (timeoutMs < 0) {
+      clock_.advance(step.seconds);
+      script_.pop_front();
+      continue;
+    }
+    const double slice = timeoutMs / 1000.0;
+    if (step.seconds <= slice + 1e-9) {
+      clock_.advance(step.seconds);
+      script_.pop_front();
+    } else {
+      clock_.advance(slice);
+      step.seconds -= slice;
+    }
+    return std::nullopt;
   }
-  Advance& step = std::get<Advance>(script_.front());
-  if (timeoutMs < 0) {
-    clock_.advance(step.seconds);
-    script_.pop_front();
-    return wait(timeoutMs);
-  }
-  const double slice = timeoutMs / 1000.0;
-  if (step.seconds <= slice + 1e-9) {
-    clock_.advance(step.seconds);
-    script_.pop_front();
-  } else {
-    clock_.advance(slice);
-    step.seconds -= slice;
-  }
-  return std::nullopt;
 }
 
 void FakeKeyboard::type(const std::string& text) {

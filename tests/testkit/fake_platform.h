@@ -79,6 +79,8 @@ class FakeKeyboard : public Keyboard {
   void type(const std::string& text);
   bool empty() const { return script_.empty(); }
   std::size_t remaining() const { return script_.size(); }
+  // Called with the time limit of every wait, as the wait begins (negative: none).
+  std::function<void(int timeoutMs)> onWait;
 
  private:
   void runActions();

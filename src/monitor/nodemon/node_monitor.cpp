@@ -22,8 +22,6 @@ namespace {
 
 constexpr std::uint32_t kMostReads = 9'999'999;
 constexpr int kSecondsPerDay = 86400;
-// The longest the loop sleeps between two looks at the file's reachability.
-constexpr int kLongestWaitMs = 100;
 constexpr int kClearedAttribute = 0;
 
 // What the last screen drew is on the terminal before the program ends.
@@ -227,14 +225,19 @@ class NodeMonitorRun : private AlertScreen {
     drawnSelection_ = 0;  // the selected node's activity comes back with the lines
   }
 
-  // Until the next read falls due, but never so long that a lost file goes unnoticed.
+  // Until a key, a resize or the next read falls due: one pass of the loop, and with it one
+  // probe of the file, per read, so an idle monitor wakes once a refresh and a lost file is
+  // noticed within one refresh interval.
   int waitMs() const {
     if (!everRead_) return 1;
     // The rounded time reaches the due second half a second early.
     const double dueIn = static_cast<double>(lastRead_ + values_.refreshInterval) - 0.5 - now_;
     const double ms = std::ceil(dueIn * 1000.0);
     if (!(ms > 1.0)) return 1;
-    return static_cast<int>(std::min<double>(ms, kLongestWaitMs));
+    // A clock set back (or a refresh interval beyond reason) never holds the loop longer
+    // than one interval.
+    const double longest = 1000.0 * std::max(1, static_cast<int>(values_.refreshInterval));
+    return static_cast<int>(std::min(ms, longest));
   }
 
   int finish(MonitorCommand command) {

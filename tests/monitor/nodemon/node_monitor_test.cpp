@@ -239,17 +239,37 @@ TEST(NodeMonitorRefresh, MidnightMakesTheNextReadDue) {
   EXPECT_EQ(counters, (std::vector<std::string>{"", " 2", " 2"}));
 }
 
-TEST(NodeMonitorRefresh, WaitsInPollBetweenPasses) {
-  // Ten seconds of monitoring go by in waits of at most 100 ms: the loop never spins and a
-  // read is late by no more than one wait.
+TEST(NodeMonitorRefresh, WaitsInPollUntilTheNextRead) {
+  // Ten seconds of monitoring go by in one wait per read: the loop never spins, wakes no
+  // more often than it reads, and no read is late.
   MonitorRig rig;
   rig.writeBoard(Board(3));
+  std::vector<int> waits;
+  rig.fake.keys.onWait = [&](int timeoutMs) { waits.push_back(timeoutMs); };
   rig.wait(10.0);
   rig.push(keys::F(1));
   ASSERT_EQ(rig.run(), -4);
   EXPECT_TRUE(TextAt(rig.video(), 2, 71, " 6", 15));
-  EXPECT_GE(rig.fake.display.presents, 100);
-  EXPECT_LE(rig.fake.display.presents, 130);
+  // Each wait lasts until the rounded time reaches the next read: 1.5 s after the first,
+  // 2 s after every later one; the last is cut short by the end of the ten seconds.
+  EXPECT_EQ(waits, (std::vector<int>{1500, 2000, 2000, 2000, 2000, 2000, 1500}));
+}
+
+TEST(NodeMonitorRefresh, AKeyEndsTheWaitAndTheNextReadStaysDue) {
+  // A key that ends a wait half way is acted on at once; the wait after it lasts only until
+  // the read that was due anyway, not a whole interval more.
+  MonitorRig rig;
+  rig.writeBoard(Board(40));
+  std::vector<int> waits;
+  rig.fake.keys.onWait = [&](int timeoutMs) { waits.push_back(timeoutMs); };
+  rig.wait(2.0);  // the first read and the second, 1.5 s later, then 0.5 s of the next wait
+  rig.push(keys::Down);
+  rig.then([&] { EXPECT_TRUE(TextAt(rig.video(), 4, 2, "  2", 112)); });
+  rig.wait(1.5);
+  rig.then([&] { EXPECT_TRUE(TextAt(rig.video(), 2, 71, " 3", 15)); });
+  rig.push(keys::F(1));
+  ASSERT_EQ(rig.run(), -4);
+  EXPECT_EQ(waits, (std::vector<int>{1500, 2000, 1500, 1500, 2000}));
 }
 
 std::string WholeScreen(const VideoMemory& video, int rows) {
