@@ -4,10 +4,12 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/usable_processors.h"
+
 namespace bellwort {
 
 unsigned NewestFirstBlocks::DefaultReaders() {
-  return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  return std::clamp(UsableProcessors(), 1u, 4u);
 }
 
 NewestFirstBlocks::NewestFirstBlocks(Platform& platform, std::string_view dosName,

@@ -31,8 +31,9 @@ class NewestFirstBlocks {
   // order. It is called on the reading threads, for different blocks at the same time.
   using Scan = std::function<std::vector<std::size_t>(const RecordReader::Block&)>;
 
-  // Reading threads for a big file: as many as the processor has cores, up to four, which
-  // the memory of a common machine keeps busy.
+  // Reading threads for a big file: as many as the processors the program may run on (its
+  // affinity and its control group's CPU quota), up to four, which the memory of a common
+  // machine keeps busy.
   static unsigned DefaultReaders();
 
   // How far the threads may go before they wait for the one that shows the blocks.
