@@ -5,10 +5,16 @@
 // runs taken in turn; the viewer reads a big file on several threads, ripgrep a single file
 // on one. An anchor that is missing, or that counts other matches than the viewer's own
 // search shows, fails the run. Also the time from F2 to the newest page of the 1 GB log
-// (goal: under 20 ms). The viewers run their real code on a headless platform whose keyboard
-// answers from a script.
+// (goal: under 20 ms). The 1 GB caller log is also searched cold, out of the page cache
+// (evicted with posix_fadvise DONTNEED, this file alone), beside `dd` reading the same file
+// evicted the same way (goal: within 1.3x). On one core of the machine's affinity the search
+// must start a single reader and show its first block soon (goal: under 5 ms; four readers
+// taking turns on the core took 15). The viewers run their real code on a headless platform
+// whose keyboard answers from a script.
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -256,6 +262,95 @@ void NewestPageOfTheGigabyteLog(bench::GoalReport& report, Bench& bench) {
   report.record("caller_log_newest_page_1GB", Median(times) * 1e3, "ms", Goal::kUnder, 20);
 }
 
+// Takes the file out of the page cache: its dirty pages written first, then dropped. Nothing
+// else of the machine's cache is touched.
+void Evict(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY);
+  if (fd < 0) throw std::runtime_error("cannot open " + file);
+  ::fdatasync(fd);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
+}
+
+// The share of the file's pages that are in the page cache now.
+double ResidentShare(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY);
+  if (fd < 0) return 1.0;
+  const auto size = static_cast<std::size_t>(std::filesystem::file_size(file));
+  void* map = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+  ::close(fd);
+  if (map == MAP_FAILED) return 1.0;
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> resident((size + page - 1) / page);
+  double share = 1.0;
+  if (::mincore(map, size, resident.data()) == 0) {
+    const auto in = std::count_if(resident.begin(), resident.end(),
+                                  [](unsigned char r) { return (r & 1) != 0; });
+    share = static_cast<double>(in) / static_cast<double>(resident.size());
+  }
+  ::munmap(map, size);
+  return share;
+}
+
+// The viewer's search of a file out of the page cache beside dd reading it out of the cache.
+void ColdSearch(bench::GoalReport& report, Bench& bench, int node, const std::string& file) {
+  const std::string figure = "caller_log_search_1GB_cold_vs_dd";
+  std::vector<double> ours;
+  std::vector<double> theirs;
+  for (int run = 0; run < 3; ++run) {
+    Evict(file);
+    if (ResidentShare(file) > 0.05) {
+      report.fail(figure, "the file stayed in the page cache after posix_fadvise DONTNEED");
+      return;
+    }
+    Spawned copied;
+    theirs.push_back(Seconds([&] { copied = Run({"dd", "if=" + file, "of=/dev/null", "bs=1M"}); }));
+    if (!copied.started) {
+      report.fail(figure, "dd is not installed");
+      return;
+    }
+    Evict(file);
+    bench.keyboard.type(std::string(kSearchText) + "\r ");
+    ours.push_back(Seconds(
+        [&] { SearchNodeFile(bench.platform, CallerLogKind(), bench.values.config, node); }));
+    if (ResultRowsShown(bench, CallerLogKind()) != 1) {
+      report.fail(figure, "the cold search did not show its one match");
+      return;
+    }
+  }
+  std::printf("  %s: viewer %.1f ms, dd %.1f ms (median of 3, each out of the page cache)\n",
+              figure.c_str(), Median(ours) * 1e3, Median(theirs) * 1e3);
+  report.record(figure, Median(ours) / Median(theirs), "x", Goal::kAtMost, 1.3, "dd bs=1M");
+}
+
+// On one processor of the affinity: how many readers a search starts, and how soon its first
+// block is there.
+void OnOneCore(bench::GoalReport& report, Bench& bench, const std::string& file) {
+  cpu_set_t before;
+  if (::sched_getaffinity(0, sizeof before, &before) != 0) {
+    report.fail("search_readers_on_one_core", "sched_getaffinity failed");
+    return;
+  }
+  int cpu = 0;
+  while (!CPU_ISSET(cpu, &before)) ++cpu;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(cpu, &one);
+  ::sched_setaffinity(0, sizeof one, &one);
+  const unsigned readers = NewestFirstBlocks::DefaultReaders();
+  std::vector<double> times;
+  const auto nothing = [](const RecordReader::Block&) { return std::vector<std::size_t>{}; };
+  for (int run = 0; run < 21; ++run) {
+    times.push_back(Seconds([&] {
+      NewestFirstBlocks blocks(bench.platform, file, 64, nothing, readers);
+      blocks.next();
+    }));
+  }
+  ::sched_setaffinity(0, sizeof before, &before);
+  report.record("search_readers_on_one_core", readers, "threads", Goal::kAtMost, 1);
+  report.record("search_first_block_on_one_core", Median(times) * 1e3, "ms", Goal::kUnder, 5);
+}
+
 int Main() {
   bench::GoalReport report;
   const std::filesystem::path directory = bench::MakeScratchDirectory();
@@ -287,7 +382,9 @@ int Main() {
       if (log && c.megabytes == 100) {
         CompareSearch(report, "caller_log_search_100MB_vs_grep", bench, c.kind, c.node, file, grep,
                       2.0, runs);
+        OnOneCore(report, bench, file);
       }
+      if (log && c.megabytes > 100) ColdSearch(report, bench, c.node, file);
     }
     NewestPageOfTheGigabyteLog(report, bench);
   }

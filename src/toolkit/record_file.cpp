@@ -75,4 +75,11 @@ void RecordFile::readBlockInto(std::string& block, std::int64_t n, std::int64_t 
   std::fill(block.begin() + static_cast<std::ptrdiff_t>(total), block.end(), '\0');
 }
 
+void RecordFile::willNeed(std::int64_t n, std::int64_t count) const {
+  if (n < 1 || count <= 0 || !readable_) return;
+  const auto size = static_cast<off_t>(recordSize_);
+  ::posix_fadvise(fd_.get(), static_cast<off_t>(n - 1) * size, static_cast<off_t>(count) * size,
+                  POSIX_FADV_WILLNEED);
+}
+
 }  // namespace bellwort

@@ -30,6 +30,10 @@ class RecordFile {
   std::string readBlock(std::int64_t n, std::int64_t count) const;
   // The same into a buffer the caller keeps, so a reader of many blocks allocates once.
   void readBlockInto(std::string& block, std::int64_t n, std::int64_t count) const;
+  // Tells the kernel that count records from n on are read soon, so it starts reading them
+  // from the disk now (in any order the reader goes, unlike its own readahead, which only
+  // follows a reader going forwards). Only a hint: nothing fails.
+  void willNeed(std::int64_t n, std::int64_t count) const;
 
  private:
   UniqueFd fd_;

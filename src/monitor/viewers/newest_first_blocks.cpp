@@ -27,6 +27,9 @@ NewestFirstBlocks::NewestFirstBlocks(Platform& platform, std::string_view dosNam
   slots_.resize(
       static_cast<std::size_t>(std::clamp<std::int64_t>(bounds_.blocksAhead, 1, blocks_)));
   const auto threads = std::min<std::int64_t>(readers, blocks_);
+  const auto blockBytes = static_cast<std::int64_t>(perBlock_ * first.recordSize());
+  fetchAhead_ =
+      threads * std::max<std::int64_t>(1, static_cast<std::int64_t>(kFetchAheadBytes) / blockBytes);
   while (static_cast<std::int64_t>(readers_.size()) < threads) {
     readers_.emplace_back(platform, dosName, recordSize);
   }
@@ -102,6 +105,8 @@ void NewestFirstBlocks::work(RecordReader& reader) {
   const auto ring = static_cast<std::int64_t>(slots_.size());
   for (;;) {
     std::int64_t k = 0;
+    std::int64_t fetchFrom = 0;
+    std::int64_t fetchTo = -1;
     {
       std::unique_lock lock(mutex_);
       room_.wait(lock, [&] {
@@ -110,6 +115,17 @@ void NewestFirstBlocks::work(RecordReader& reader) {
       });
       if (stopping_ || claimed_ == blocks_) return;
       k = claimed_++;
+      const std::int64_t wanted = std::min(blocks_ - 1, k + fetchAhead_);
+      if (wanted > fetched_) {
+        fetchFrom = std::max(fetched_ + 1, k);
+        fetchTo = wanted;
+        fetched_ = wanted;
+      }
+    }
+    // Block by block, in the order they are read: the kernel fetches no more than its
+    // readahead window for one request and leaves the rest of a larger one unread.
+    for (std::int64_t j = fetchFrom; j <= fetchTo; ++j) {
+      reader.willNeed(std::max<std::int64_t>(1, lastOfBlock(j) - perBlock_ + 1), lastOfBlock(j));
     }
     fill(reader, k);
     bool wanted = false;

@@ -5,7 +5,9 @@
 // once, while it is still in that core's cache. They keep only copies of the records picked,
 // so they never wait for the thread that shows them, even on a busy machine where that thread
 // waits long for a processor: they stop only some way ahead of it, or once the records they
-// hold come to a megabyte. The blocks still come in order.
+// hold come to a megabyte. The blocks still come in order. The kernel reads ahead only for a
+// reader going forwards, so each thread that takes on a block asks it for the blocks a few
+// megabytes further back, and a file not in the page cache streams from the disk.
 // A file of one block starts no thread: it is read and scanned on the calling thread.
 #pragma once
 
@@ -42,6 +44,8 @@ class NewestFirstBlocks {
     std::size_t bytesHeld;     // bytes of picked records not yet shown
   };
   static constexpr Bounds kBounds{256, std::size_t{1024} * 1024};
+  // How far ahead of each reading thread the kernel is asked to fetch blocks from the disk.
+  static constexpr std::size_t kFetchAheadBytes = std::size_t{4} * 1024 * 1024;
 
   // Opens the file as RecordReader does, throwing RuntimeFailure.
   NewestFirstBlocks(Platform& platform, std::string_view dosName, std::size_t recordSize, Scan scan,
@@ -90,6 +94,8 @@ class NewestFirstBlocks {
   std::condition_variable ready_;  // the block shown next is picked
   std::condition_variable room_;   // a thread may take on another block
   std::int64_t claimed_ = 0;       // blocks a reading thread has taken on
+  std::int64_t fetchAhead_ = 0;    // blocks the kernel is asked for past the one taken on
+  std::int64_t fetched_ = -1;      // the last block the kernel has been asked for
   std::int64_t released_ = 0;      // blocks the showing thread is done with
   std::size_t held_ = 0;           // bytes of the picked records not yet released
   std::int64_t waitingFor_ = -1;   // the block the showing thread waits for
