@@ -56,7 +56,7 @@ NodeView ViewOfRecord(int node, std::string_view record, const WatchList& watchL
 }
 
 std::string LayoutName(NodeFileLayout layout) {
-  return layout == NodeFileLayout::kPcboard15 ? "15.x" : "53-byte";
+  return std::string(LayoutDescriptor(layout).name);
 }
 
 std::vector<std::string> BannerLines(const BoardView& board) {

@@ -136,7 +136,7 @@ BoardChange BoardWatch::read(std::int64_t now) {
   }
   file_->read(*table_, size);
   view_.layout = LayoutName(shape.layout);
-  const bool withOperation = shape.layout == NodeFileLayout::kPcboard15;
+  const bool withOperation = shape.descriptor().showsActivity;
   const int count = table_->count();
   std::vector<NodeView> nodes;
   nodes.reserve(static_cast<std::size_t>(count));

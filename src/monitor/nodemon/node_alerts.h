@@ -36,6 +36,8 @@ class NodeAlerts {
   void check(int node);
   // The message of a page already announced, written again on a freshly drawn status window.
   void showStandingPage();
+  // The node last seen paging, or 0.
+  int pagingNode() const { return pagingNode_; }
   // Whether an announced page holds the status line.
   bool pageStands() const { return announced_ && pagingNode_ != 0; }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "monitor/nodemon/node_alerts.h"
 #include "monitor/nodemon/node_colours.h"
@@ -45,7 +46,7 @@ class NodeMonitorRun : private AlertScreen {
         values_(values),
         file_(file),
         layout_(LayoutFor(rows, shape.nodes)),
-        table_(shape),
+        table_(shape, NodeHolding::kAsAsked),
         alerts_(platform, values, table_, selection_, *this) {
     selection_.nodes = shape.nodes;
     selection_.window = layout_.window;
@@ -56,9 +57,10 @@ class NodeMonitorRun : private AlertScreen {
   void drawStanding() {
     int error = 0;
     const std::int64_t size = file_.size(error);
+    selectEntryNode();
+    holdWindow(false);
     if (error == 0 && size > 0) file_.read(table_, size);
     ClearNodeScreen(platform_.video(), layout_.rows);
-    selectEntryNode();
     drawWindow();
   }
 
@@ -136,6 +138,7 @@ class NodeMonitorRun : private AlertScreen {
     const std::int64_t size = file_.size(error);
     if (error == 0) {
       if (size == 0) EndOnEmptyFile(platform_);
+      holdWindow(false);
       file_.read(table_, size);
     }
     if (frameDrawn_) ShowReadsCounter(platform_.video(), reads_);
@@ -159,22 +162,43 @@ class NodeMonitorRun : private AlertScreen {
                  node == selection_.selected);
   }
 
+  // The records the screen needs from now on: the window's, the paging node's (node 1 until
+  // a page is seen) and, while a pass over the lines goes on, those of the window it began
+  // with, whose alerts it still checks after an alert moved the window. A board of 15.x
+  // records is held no further, so tens of thousands of nodes cost a few kilobytes. With
+  // readNew the records not held before are read at once.
+  void holdWindow(bool readNew) {
+    std::vector<int> also{1, alerts_.pagingNode()};
+    for (int node = passFirst_; node <= passLast_; ++node) also.push_back(node);
+    const std::vector<NodeTable::Piece> added =
+        table_.hold(selection_.first, selection_.last, also);
+    if (readNew && !added.empty()) file_.read(added);
+  }
+
   void draw() {
     drawFrame();
     if (drawnSelection_ == selection_.selected) return;
+    holdWindow(true);
     const int first = selection_.first;
     const int last = selection_.last;
     const int selectedBefore = selection_.selected;
     const int layouts = layouts_;
+    passFirst_ = first;
+    passLast_ = last;
+    const auto passEnds = [this] {
+      passFirst_ = 0;
+      passLast_ = -1;
+    };
     for (int node = first; node <= last; ++node) {
       const NodeStatus status = table_.node(node);
       alerts_.noteStatusCode(node, status.statusCode);
       alerts_.check(node);
       // A resize while an alert waited laid the screen out anew and drew it; the lines
       // left of this pass belong to the old layout.
-      if (layouts_ != layouts) return;
+      if (layouts_ != layouts) return passEnds();
       if (selection_.first == first) drawLine(node, status);
     }
+    passEnds();
     if (layout_.scrollBar) {
       DrawScrollBar(platform_.video(), layout_, selection_.selected, selection_.nodes);
     }
@@ -187,6 +211,7 @@ class NodeMonitorRun : private AlertScreen {
 
   void drawWindow() override {
     drawFrame();
+    holdWindow(true);
     for (int node = selection_.first; node <= selection_.last; ++node) {
       drawLine(node, table_.node(node));
     }
@@ -205,7 +230,7 @@ class NodeMonitorRun : private AlertScreen {
   // operation and broadcast message stand on the status line while no page holds it (the
   // paging check has just cleared it otherwise).
   void showActivity() {
-    if (table_.shape().layout != NodeFileLayout::kPcboard15 || alerts_.pageStands()) return;
+    if (!table_.shape().descriptor().showsActivity || alerts_.pageStands()) return;
     const NodeStatus status = table_.node(selection_.selected);
     const std::string text = ActivityText(status.operation, status.message);
     if (text.empty() && !activityShown_) return;
@@ -262,6 +287,8 @@ class NodeMonitorRun : private AlertScreen {
   bool frameDrawn_ = false;
   int drawnSelection_ = 0;  // D
   int layouts_ = 0;         // screen layouts of this run, one more on every resize
+  int passFirst_ = 0;       // the window a pass over the lines began with, while it goes on
+  int passLast_ = -1;
   bool activityShown_ = false;
 };
 

@@ -1,7 +1,9 @@
-// One node status record of either layout turned into the node's texts. Each layout keeps
-// its own table of status letters: several letters mean one thing to the 53-byte records and
-// another to 15.x (N, R, S, W, X).
+// One node status record of either layout turned into the node's texts, and each layout's
+// descriptor. Each layout keeps its own table of status letters: several letters mean one
+// thing to the 53-byte records and another to 15.x (N, R, S, W, X).
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "monitor/nodemon/node_status_records.h"
 #include "toolkit/basic_rules.h"
@@ -115,7 +117,89 @@ std::string CallerTextFor(const std::string& name, const std::string& city) {
   return FitWidth(" " + name + " (" + city + ")", kCallerTextWidth);
 }
 
+constexpr int kFirstVersion15 = 150;
+constexpr int kLastVersion15 = 159;
+
+int Word(std::string_view bytes, std::size_t offset) {
+  return static_cast<unsigned char>(bytes[offset]) +
+         256 * static_cast<unsigned char>(bytes[offset + 1]);
+}
+
+std::optional<NodeFileShape> Recognise53(std::string_view /*head*/, std::int64_t fileSize) {
+  NodeFileShape shape;
+  shape.nodes = NodeCountFor(fileSize);
+  return shape;
+}
+
+std::optional<NodeFileShape> Recognise15(std::string_view head, std::int64_t fileSize) {
+  if (head.size() < kNodeFileHeaderSize) return std::nullopt;
+  const int version = Word(head, 0);
+  const int numOfNodes = Word(head, 2);
+  const int sizeOfRec = Word(head, 4);
+  if (version < kFirstVersion15 || version > kLastVersion15 || numOfNodes == 0 ||
+      sizeOfRec < static_cast<int>(kPcboard15RecordSize)) {
+    return std::nullopt;
+  }
+  const std::size_t mapBytes = (static_cast<std::size_t>(numOfNodes) + 7) / 8;
+  const std::size_t recordsOffset = kNodeFileHeaderSize + 2 * mapBytes;
+  const std::size_t needed =
+      recordsOffset + static_cast<std::size_t>(numOfNodes) * static_cast<std::size_t>(sizeOfRec);
+  // A 53-byte file whose first record happens to read as a header is longer than it claims
+  // only by chance; one whose claimed sizes do not fit is taken for what it is.
+  if (fileSize < 0 || static_cast<std::uint64_t>(fileSize) < needed) return std::nullopt;
+  NodeFileShape shape;
+  shape.layout = NodeFileLayout::kPcboard15;
+  shape.nodes = std::min(numOfNodes, kMostNodes);
+  shape.recordSize = static_cast<std::size_t>(sizeOfRec);
+  shape.attentionOffset = kNodeFileHeaderSize;
+  shape.upOffset = kNodeFileHeaderSize + mapBytes;
+  shape.recordsOffset = recordsOffset;
+  shape.mappedNodes = numOfNodes;
+  return shape;
+}
+
+NodeStatus Decode53(std::string_view record, bool /*upBit*/, bool /*attentionBit*/) {
+  return DecodeRecord53(record);
+}
+
+std::string StatusCode15(std::string_view record) {
+  const char status = static_cast<char>(ByteAt(record, kStatus15));
+  return TrimRight(std::string_view(&status, 1));
+}
+
+std::string CallerName15(std::string_view record) {
+  return NulEnded(record, kName15);
+}
+
+constexpr NodeRecordLayout kLayout53{
+    .layout = NodeFileLayout::kRecords53,
+    .name = "53-byte",
+    .showsActivity = false,
+    .emptyByte = ' ',
+    .heldWhole = true,
+    .recognise = Recognise53,
+    .decode = Decode53,
+    .statusCode = StatusCode,
+    .callerName = CallerName,
+};
+
+constexpr NodeRecordLayout kLayout15{
+    .layout = NodeFileLayout::kPcboard15,
+    .name = "15.x",
+    .showsActivity = true,
+    .emptyByte = '\0',
+    .heldWhole = false,
+    .recognise = Recognise15,
+    .decode = DecodePcboard15Record,
+    .statusCode = StatusCode15,
+    .callerName = CallerName15,
+};
+
 }  // namespace
+
+const NodeRecordLayout& LayoutDescriptor(NodeFileLayout layout) {
+  return layout == NodeFileLayout::kPcboard15 ? kLayout15 : kLayout53;
+}
 
 std::string StatusCode(std::string_view record) {
   return BlankPadded(record, kStatusCode53);

@@ -1,6 +1,7 @@
 #include "monitor/nodemon/node_status_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -41,37 +42,63 @@ std::int64_t NodeStatusFile::size(int& error) {
   return error == 0 ? length : 0;
 }
 
+std::string NodeStatusFile::head(std::int64_t fileSize) {
+  std::string bytes(
+      static_cast<std::size_t>(std::clamp<std::int64_t>(fileSize, 0, kNodeFileHeaderSize)), '\0');
+  if (!bytes.empty() && !readAt(0, bytes.data(), bytes.size())) bytes.clear();
+  return bytes;
+}
+
+bool NodeStatusFile::readAt(std::int64_t offset, char* bytes, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t got = ::pread(handle_, bytes + done, count - done,
+                                static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
 NodeFileShape NodeStatusFile::shape(std::int64_t fileSize) {
-  char head[kNodeFileHeaderSize] = {};
-  int count = static_cast<int>(std::clamp<std::int64_t>(fileSize, 0, sizeof head));
-  int error = 0;
-  std::int64_t length = 0;
-  FileSize(handle_, length, error);  // back to the first byte
-  if (error == 0 && count > 0) BlockRead(handle_, 0, head, count, error);
-  if (error != 0) count = 0;
-  FileSize(handle_, length, error);  // where the next read starts
-  return DetectNodeFileShape(std::string_view(head, static_cast<std::size_t>(count)), fileSize);
+  toldHead_ = head(fileSize);
+  toldSize_ = fileSize;
+  return DetectNodeFileShape(toldHead_, fileSize);
 }
 
 std::int64_t NodeStatusFile::read(NodeTable& table, std::int64_t fileSize) {
-  if (replaced_) {
-    table.reshape(shape(fileSize));
+  // Cheap beside the read itself: six bytes, told apart from the last ones.
+  std::string first = head(fileSize);
+  if (replaced_ || fileSize != toldSize_ || first != toldHead_) {
+    table.reshape(DetectNodeFileShape(first, fileSize));
+    toldHead_ = std::move(first);
+    toldSize_ = fileSize;
     replaced_ = false;
   }
-  const std::int64_t wanted =
-      std::clamp<std::int64_t>(fileSize, 0, static_cast<std::int64_t>(table.byteSize()));
-  // One block as a rule; a table larger than one read can ask for follows in more.
-  constexpr std::int64_t kLargestBlock = 1 << 30;
-  std::int64_t done = 0;
-  while (done < wanted) {
-    int count = static_cast<int>(std::min(wanted - done, kLargestBlock));
-    const int asked = count;
-    int error = 0;
-    BlockRead(handle_, 0, table.data() + done, count, error);
-    if (error != 0 || count < asked) break;
-    done += count;
+  const std::vector<NodeTable::Piece> pieces = table.pieces();
+  std::int64_t wanted = 0;
+  for (const NodeTable::Piece& piece : pieces) {
+    wanted += std::clamp<std::int64_t>(fileSize - piece.fileOffset, 0,
+                                       static_cast<std::int64_t>(piece.size));
   }
+  read(pieces);
   return wanted;
+}
+
+void NodeStatusFile::read(std::span<const NodeTable::Piece> pieces) {
+  // One block as a rule; a piece larger than one read can ask for follows in more.
+  constexpr std::size_t kLargestBlock = std::size_t{1} << 30;
+  for (const NodeTable::Piece& piece : pieces) {
+    for (std::size_t done = 0; done < piece.size;) {
+      const std::size_t count = std::min(piece.size - done, kLargestBlock);
+      // A short read leaves the rest as it was; so does a failed one.
+      if (!readAt(piece.fileOffset + static_cast<std::int64_t>(done), piece.bytes + done, count)) {
+        break;
+      }
+      done += count;
+    }
+  }
 }
 
 bool NodeStatusFile::reachable() {

@@ -10,23 +10,8 @@ namespace bellwort {
 
 namespace {
 
-constexpr int kFirstVersion15 = 150;
-constexpr int kLastVersion15 = 159;
-
-int Word(std::string_view bytes, std::size_t offset) {
-  return static_cast<unsigned char>(bytes[offset]) +
-         256 * static_cast<unsigned char>(bytes[offset + 1]);
-}
-
-NodeFileShape Records53(std::int64_t fileSize) {
-  NodeFileShape shape;
-  shape.nodes = NodeCountFor(fileSize);
-  return shape;
-}
-
-// Nodes that are not running: blank records, or all bits and status bytes clear.
-char EmptyByte(NodeFileLayout layout) {
-  return layout == NodeFileLayout::kRecords53 ? ' ' : '\0';
+std::size_t RecordOffset(const NodeFileShape& shape, int n) {
+  return shape.recordsOffset + static_cast<std::size_t>(n - 1) * shape.recordSize;
 }
 
 }  // namespace
@@ -37,49 +22,47 @@ int NodeCountFor(std::int64_t fileSize) {
 }
 
 NodeFileShape DetectNodeFileShape(std::string_view head, std::int64_t fileSize) {
-  if (head.size() < kNodeFileHeaderSize) return Records53(fileSize);
-  const int version = Word(head, 0);
-  const int numOfNodes = Word(head, 2);
-  const int sizeOfRec = Word(head, 4);
-  if (version < kFirstVersion15 || version > kLastVersion15 || numOfNodes == 0 ||
-      sizeOfRec < static_cast<int>(kPcboard15RecordSize)) {
-    return Records53(fileSize);
+  // The 15.x header is asked first: the 53-byte records take any file.
+  for (const NodeFileLayout layout : {NodeFileLayout::kPcboard15, NodeFileLayout::kRecords53}) {
+    if (auto shape = LayoutDescriptor(layout).recognise(head, fileSize)) return *shape;
   }
-  const std::size_t mapBytes = (static_cast<std::size_t>(numOfNodes) + 7) / 8;
-  const std::size_t recordsOffset = kNodeFileHeaderSize + 2 * mapBytes;
-  const std::size_t needed =
-      recordsOffset + static_cast<std::size_t>(numOfNodes) * static_cast<std::size_t>(sizeOfRec);
-  // A 53-byte file whose first record happens to read as a header is longer than it claims
-  // only by chance; one whose claimed sizes do not fit is taken for what it is.
-  if (fileSize < 0 || static_cast<std::uint64_t>(fileSize) < needed) return Records53(fileSize);
-  NodeFileShape shape;
-  shape.layout = NodeFileLayout::kPcboard15;
-  shape.nodes = std::min(numOfNodes, kMostNodes);
-  shape.recordSize = static_cast<std::size_t>(sizeOfRec);
-  shape.attentionOffset = kNodeFileHeaderSize;
-  shape.upOffset = kNodeFileHeaderSize + mapBytes;
-  shape.recordsOffset = recordsOffset;
-  shape.mappedNodes = numOfNodes;
-  return shape;
+  return NodeFileShape{};
 }
 
-NodeTable::NodeTable(int count) : NodeTable(Records53(0)) {
+const NodeRecordLayout& NodeFileShape::descriptor() const {
+  return LayoutDescriptor(layout);
+}
+
+NodeTable::NodeTable(int count) : NodeTable(NodeFileShape{}) {
   shape_.nodes = std::clamp(count, 0, kMostNodes);
-  bytes_.assign(shape_.byteSize(), EmptyByte(shape_.layout));
+  bytes_.assign(shape_.byteSize(), shape_.descriptor().emptyByte);
 }
 
-NodeTable::NodeTable(const NodeFileShape& shape)
-    : shape_(shape), bytes_(shape.byteSize(), EmptyByte(shape.layout)) {}
+NodeTable::NodeTable(const NodeFileShape& shape, NodeHolding holding)
+    : shape_(shape),
+      holding_(holding),
+      whole_(holding == NodeHolding::kWhole || shape.descriptor().heldWhole) {
+  // An as-asked table starts with the header and the maps alone.
+  bytes_.assign(whole_ ? shape.byteSize() : std::min(shape.recordsOffset, shape.byteSize()),
+                shape.descriptor().emptyByte);
+}
+
+const char* NodeTable::recordAt(int n) const {
+  if (n < 1 || n > count()) return nullptr;
+  if (whole_) return bytes_.data() + RecordOffset(shape_, n);
+  for (const Span& span : spans_) {
+    if (span.first <= n && n <= span.last) {
+      return bytes_.data() + span.offset +
+             static_cast<std::size_t>(n - span.first) * shape_.recordSize;
+    }
+  }
+  return nullptr;
+}
 
 std::string_view NodeTable::record(int n) const {
-  if (n < 1 || n > count()) return {};
-  return std::string_view(
-      bytes_.data() + shape_.recordsOffset + static_cast<std::size_t>(n - 1) * shape_.recordSize,
-      shape_.recordSize);
-}
-
-char* NodeTable::recordBytes(int n) {
-  return bytes_.data() + shape_.recordsOffset + static_cast<std::size_t>(n - 1) * shape_.recordSize;
+  const char* at = recordAt(n);
+  if (at == nullptr) return {};
+  return std::string_view(at, shape_.recordSize);
 }
 
 bool NodeTable::bit(std::size_t mapOffset, int n) const {
@@ -98,35 +81,113 @@ void NodeTable::setBit(std::size_t mapOffset, int n, bool value) {
 }
 
 NodeStatus NodeTable::node(int n) const {
-  if (shape_.layout == NodeFileLayout::kRecords53) return DecodeRecord53(record(n));
-  return DecodePcboard15Record(record(n), bit(shape_.upOffset, n), bit(shape_.attentionOffset, n));
+  return shape_.descriptor().decode(record(n), bit(shape_.upOffset, n),
+                                    bit(shape_.attentionOffset, n));
 }
 
 std::string NodeTable::statusCode(int n) const {
-  if (shape_.layout == NodeFileLayout::kRecords53) return StatusCode(record(n));
-  return node(n).statusCode;
+  return shape_.descriptor().statusCode(record(n));
 }
 
 std::string NodeTable::callerName(int n) const {
-  if (shape_.layout == NodeFileLayout::kRecords53) return CallerName(record(n));
-  return node(n).callerName;
+  return shape_.descriptor().callerName(record(n));
+}
+
+std::vector<NodeTable::Piece> NodeTable::pieces() {
+  if (whole_) return {{0, bytes_.data(), bytes_.size()}};
+  std::vector<Piece> out;
+  const std::size_t maps = std::min(shape_.recordsOffset, bytes_.size());
+  if (maps > 0) out.push_back({0, bytes_.data(), maps});
+  for (const Span& span : spans_) {
+    out.push_back({static_cast<std::int64_t>(RecordOffset(shape_, span.first)),
+                   bytes_.data() + span.offset,
+                   static_cast<std::size_t>(span.last - span.first + 1) * shape_.recordSize});
+  }
+  return out;
 }
 
 std::size_t NodeTable::fill(std::string_view fileBytes) {
-  const std::size_t count = std::min(fileBytes.size(), bytes_.size());
-  if (count > 0) std::memcpy(bytes_.data(), fileBytes.data(), count);
-  return count;
+  std::size_t copied = 0;
+  for (const Piece& piece : pieces()) {
+    const auto offset = static_cast<std::size_t>(piece.fileOffset);
+    if (offset >= fileBytes.size()) continue;
+    const std::size_t count = std::min(piece.size, fileBytes.size() - offset);
+    std::memcpy(piece.bytes, fileBytes.data() + offset, count);
+    copied += count;
+  }
+  return copied;
+}
+
+std::vector<NodeTable::Piece> NodeTable::hold(int first, int last, std::span<const int> also) {
+  std::vector<Span> spans;
+  const auto add = [&](int from, int to) {
+    from = std::max(from, 1);
+    to = std::min(to, count());
+    if (from <= to) spans.push_back({from, to, 0});
+  };
+  add(first, last);
+  for (const int n : also) add(n, n);
+  std::sort(spans.begin(), spans.end(),
+            [](const Span& a, const Span& b) { return a.first < b.first; });
+  std::vector<Span> merged;
+  for (const Span& span : spans) {
+    if (!merged.empty() && span.first <= merged.back().last + 1) {
+      merged.back().last = std::max(merged.back().last, span.last);
+    } else {
+      merged.push_back(span);
+    }
+  }
+  // Kept in mind also by a whole table, for a layout it may be given that is held as asked.
+  asked_ = merged;
+  if (whole_) return {};
+  return keep(std::move(merged));
+}
+
+std::vector<NodeTable::Piece> NodeTable::keep(std::vector<Span> spans) {
+  const std::size_t maps = std::min(shape_.recordsOffset, bytes_.size());
+  std::size_t size = maps;
+  for (Span& span : spans) {
+    span.offset = size;
+    size += static_cast<std::size_t>(span.last - span.first + 1) * shape_.recordSize;
+  }
+  std::vector<char> bytes(size, shape_.descriptor().emptyByte);
+  std::copy_n(bytes_.begin(), maps, bytes.begin());
+  std::vector<Piece> fresh;
+  for (const Span& span : spans) {
+    for (int n = span.first; n <= span.last; ++n) {
+      char* to =
+          bytes.data() + span.offset + static_cast<std::size_t>(n - span.first) * shape_.recordSize;
+      if (const char* from = recordAt(n)) {
+        std::memcpy(to, from, shape_.recordSize);
+      } else if (!fresh.empty() && fresh.back().bytes + fresh.back().size == to) {
+        fresh.back().size += shape_.recordSize;
+      } else {
+        fresh.push_back(
+            {static_cast<std::int64_t>(RecordOffset(shape_, n)), to, shape_.recordSize});
+      }
+    }
+  }
+  bytes_ = std::move(bytes);
+  spans_ = std::move(spans);
+  return fresh;
 }
 
 void NodeTable::reshape(const NodeFileShape& shape) {
   NodeFileShape kept = shape;
   kept.nodes = count();
   if (kept == shape_) return;
-  NodeTable next(kept);
+  NodeTable next(kept, holding_);
+  if (!next.whole_) {
+    next.asked_ = asked_;
+    next.keep(asked_);
+  }
   if (kept.layout == shape_.layout) {
     for (int n = 1; n <= count(); ++n) {
       const std::string_view from = record(n);
-      std::memcpy(next.recordBytes(n), from.data(), std::min(from.size(), kept.recordSize));
+      char* to = next.recordAt(n);
+      if (!from.empty() && to != nullptr) {
+        std::memcpy(to, from.data(), std::min(from.size(), kept.recordSize));
+      }
       next.setBit(kept.upOffset, n, bit(shape_.upOffset, n));
       next.setBit(kept.attentionOffset, n, bit(shape_.attentionOffset, n));
     }

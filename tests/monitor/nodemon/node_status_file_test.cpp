@@ -196,13 +196,8 @@ TEST(NodeStatusFile, TheLayoutIsToldAgainWhenTheFileIsReplaced) {
   EXPECT_EQ(file.read(table, size), 106);
   EXPECT_EQ(table.node(1).callerName, "PLAIN");
 
-  // Written in place with a header: the same file, so the layout it started with holds.
-  const std::string board15 = Board15({{"P", true, "FIFTEEN", "Z", "", ""}, {}, {}});
-  fake.writeFile("USERNET.DAT", board15);
-  file.read(table, file.size(error));
-  EXPECT_EQ(table.shape().layout, NodeFileLayout::kRecords53);
-
   // Renamed over the old one: read as 15.x, with the node count of the start.
+  const std::string board15 = Board15({{"P", true, "FIFTEEN", "Z", "", ""}, {}, {}});
   fake.writeFile("NEW.DAT", board15);
   std::filesystem::rename(fake.root() / "NEW.DAT", fake.root() / "USERNET.DAT");
   file.read(table, file.size(error));
@@ -217,6 +212,59 @@ TEST(NodeStatusFile, TheLayoutIsToldAgainWhenTheFileIsReplaced) {
   file.read(table, file.size(error));
   EXPECT_EQ(table.shape().layout, NodeFileLayout::kRecords53);
   EXPECT_EQ(table.node(2).statusText, Padded(" Transferring a File", 26));
+}
+
+TEST(NodeStatusFile, AFileRewrittenInPlaceIsToldAgainByItsSizeOrItsFirstBytes) {
+  const std::string plain = NodeRecord("A", "01", "PLAIN", "X") + NodeRecord("T", "01", "B", "Y");
+  const std::string board15 = Board15({{"P", true, "FIFTEEN", "Z", "", ""}, {}, {}});
+  // 15.x of two nodes with records of 45 bytes more than known: 6 + 2 + 2 * 234 = 476
+  // bytes, as long as nine 53-byte records, less five bytes; padded to the same length.
+  const std::string longer15 = Board15({{"C", true, "LONGER", "W", "", ""}, {}}, 234);
+  std::string sameLength53 = plain;
+  while (sameLength53.size() < longer15.size()) sameLength53 += NodeRecord("U", "01", "Q", "R");
+  sameLength53.resize(longer15.size(), ' ');
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string after;
+    NodeFileLayout layout;
+    int nodes;  // of the start
+    std::string callerOfNode1;
+  } cases[] = {
+      {"53-byte records to 15.x", plain, board15, NodeFileLayout::kPcboard15, 2, "FIFTEEN"},
+      {"15.x to 53-byte records", board15, plain, NodeFileLayout::kRecords53, 3, "PLAIN"},
+      {"the same length, another header", longer15, sameLength53, NodeFileLayout::kRecords53, 2,
+       "PLAIN"},
+      {"the same length, a header now", sameLength53, longer15, NodeFileLayout::kPcboard15, 8,
+       "LONGER"},
+      {"the same layout, a node changed", plain,
+       NodeRecord("E", "01", "CHANGED", "X") + plain.substr(53), NodeFileLayout::kRecords53, 2,
+       "CHANGED"},
+  };
+  ASSERT_EQ(sameLength53.size(), longer15.size());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakePlatform fake;
+    const std::filesystem::path path = fake.writeFile("USERNET.DAT", c.before);
+    NodeStatusFile file(fake.platform(), "C:\\USERNET.DAT");
+    ASSERT_EQ(file.open(), 0);
+    int error = 0;
+    const std::int64_t size = file.size(error);
+    NodeTable table(file.shape(size), NodeHolding::kAsAsked);
+    table.hold(1, 2);
+    file.read(table, size);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+    fake.writeFile("USERNET.DAT", c.after);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino) << "rewritten in place";
+    file.read(table, file.size(error));
+    EXPECT_EQ(table.shape().layout, c.layout);
+    EXPECT_EQ(table.count(), c.nodes) << "the node count of the start";
+    EXPECT_EQ(table.node(1).callerName, c.callerOfNode1);
+  }
 }
 
 TEST(NodeStatusFile, ProbeFailsWhenTheDirectoryIsGone) {
