@@ -159,7 +159,9 @@ std::vector<NodeTable::Piece> NodeTable::keep(std::vector<Span> spans) {
           bytes.data() + span.offset + static_cast<std::size_t>(n - span.first) * shape_.recordSize;
       if (const char* from = recordAt(n)) {
         std::memcpy(to, from, shape_.recordSize);
-      } else if (!fresh.empty() && fresh.back().bytes + fresh.back().size == to) {
+      } else if (!fresh.empty() && fresh.back().bytes + fresh.back().size == to &&
+                 fresh.back().fileOffset + static_cast<std::int64_t>(fresh.back().size) ==
+                     static_cast<std::int64_t>(RecordOffset(shape_, n))) {
         fresh.back().size += shape_.recordSize;
       } else {
         fresh.push_back(

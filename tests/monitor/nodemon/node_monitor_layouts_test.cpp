@@ -124,6 +124,15 @@ TEST(NodeMonitorLayouts, BothLayoutsGiveTheSameScreen) {
          rig.push(keys::F(10));
        },
        12},
+      {"a page that stands while the window shows other nodes", 25,
+       withNode(MixedNodes(400), 2, {"P", true, "PAGER", "HERE", "", ""}),
+       [](MonitorRig& rig) {
+         rig.push(keys::End);
+         rig.wait(4.5);  // reads of the file while node 2 is far out of the window
+         rig.push(keys::PageUp);
+         rig.push(keys::Escape);
+       },
+       3},
       {"a page while alerts are off", 25,
        withNode(MixedNodes(30), 5, {"P", true, "PAGER", "HERE", "", ""}),
        [](MonitorRig& rig) {

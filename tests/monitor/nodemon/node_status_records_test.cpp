@@ -243,5 +243,111 @@ TEST(NodeTableReshape, ANewLayoutKeepsTheNodeCount) {
   EXPECT_TRUE(table.node(2).up);
 }
 
+// Callers on every node, each named by its number.
+std::vector<NodeFields> NamedNodes(int count) {
+  std::vector<NodeFields> nodes = IdleNodes(count);
+  for (int n = 1; n <= count; ++n) {
+    nodes[static_cast<std::size_t>(n - 1)] = {"T", true, "CALLER " + std::to_string(n),
+                                              "X", "",   ""};
+  }
+  return nodes;
+}
+
+TEST(NodeTableHolding, AnAsAskedTableKeepsTheNodesAskedFor) {
+  const std::string bytes = Board15(NamedNodes(40));
+  const NodeFileShape shape = DetectNodeFileShape(bytes, static_cast<std::int64_t>(bytes.size()));
+  NodeTable table(shape, NodeHolding::kAsAsked);
+  EXPECT_EQ(table.byteSize(), shape.recordsOffset) << "the header and the maps alone";
+  EXPECT_FALSE(table.holds(1));
+
+  struct Asked {
+    std::vector<std::int64_t> offsets;  // of the pieces not held before
+    std::vector<std::size_t> sizes;
+  };
+  const auto ask = [&](int first, int last, std::vector<int> also) {
+    Asked asked;
+    for (const NodeTable::Piece& piece : table.hold(first, last, also)) {
+      asked.offsets.push_back(piece.fileOffset);
+      asked.sizes.push_back(piece.size);
+    }
+    return asked;
+  };
+  const auto offsetOf = [&](int n) {
+    return static_cast<std::int64_t>(shape.recordsOffset + (n - 1) * shape.recordSize);
+  };
+  // A window, node 1 and a node out of range (left out), in the file's order.
+  Asked asked = ask(10, 12, {30, 1, 0, 41});
+  EXPECT_EQ(asked.offsets, (std::vector<std::int64_t>{offsetOf(1), offsetOf(10), offsetOf(30)}));
+  EXPECT_EQ(asked.sizes, (std::vector<std::size_t>{189, 3 * 189, 189}));
+  EXPECT_EQ(table.byteSize(), shape.recordsOffset + 5 * 189);
+  EXPECT_EQ(table.node(11).statusText, Padded(" (Inactive Node)", 26)) << "not read yet";
+  table.fill(bytes);
+  for (const int n : {1, 10, 11, 12, 30}) {
+    EXPECT_EQ(table.node(n).callerName, "CALLER " + std::to_string(n)) << n;
+  }
+  EXPECT_EQ(table.callerName(20), "") << "not held";
+  EXPECT_EQ(table.statusCode(30), "T");
+
+  // The window moves on: what it still shows is kept, only the new nodes wait for the file.
+  asked = ask(11, 14, {1});
+  EXPECT_EQ(asked.offsets, (std::vector<std::int64_t>{offsetOf(13)}));
+  EXPECT_EQ(asked.sizes, (std::vector<std::size_t>{2 * 189}));
+  EXPECT_EQ(table.callerName(12), "CALLER 12");
+  EXPECT_EQ(table.callerName(1), "CALLER 1");
+  EXPECT_FALSE(table.holds(10));
+  EXPECT_FALSE(table.holds(30));
+  table.fill(bytes);
+  EXPECT_EQ(table.callerName(14), "CALLER 14");
+
+  // Reshaped to longer records of the same layout: the nodes asked for stay held, with
+  // what they held.
+  const std::string longer = Board15(NamedNodes(40), 250);
+  table.reshape(DetectNodeFileShape(longer, static_cast<std::int64_t>(longer.size())));
+  EXPECT_EQ(table.callerName(13), "CALLER 13");
+  EXPECT_FALSE(table.holds(15));
+  EXPECT_EQ(table.byteSize(), table.shape().recordsOffset + 5 * 250);
+}
+
+TEST(NodeTableHolding, TheBiggestBoardCostsItsWindow) {
+  const std::string header = Header(150, kMostNodes, 189);
+  const std::int64_t size = 6 + 2 * 4096 + std::int64_t{kMostNodes} * 189;
+  const NodeFileShape shape = DetectNodeFileShape(header, size);
+  ASSERT_EQ(shape.nodes, kMostNodes);
+  NodeTable table(shape, NodeHolding::kAsAsked);
+  table.hold(32000, 32042, std::vector<int>{1, 5});
+  EXPECT_EQ(table.byteSize(), 6 + 2 * 4096 + 45 * 189);
+  EXPECT_EQ(NodeTable(shape).byteSize(), static_cast<std::size_t>(size));
+}
+
+TEST(NodeTableHolding, The53ByteLayoutIsHeldWhole) {
+  std::string bytes;
+  for (int n = 1; n <= 30; ++n) bytes += NodeRecord("A", "01", "N" + std::to_string(n), "X");
+  NodeTable table(DetectNodeFileShape(bytes, static_cast<std::int64_t>(bytes.size())),
+                  NodeHolding::kAsAsked);
+  EXPECT_TRUE(table.hold(5, 7, std::vector<int>{1}).empty());
+  table.fill(bytes);
+  EXPECT_EQ(table.callerName(20), "N20");
+  EXPECT_EQ(table.byteSize(), bytes.size());
+
+  // Given the 15.x layout, it holds the nodes last asked for.
+  const std::string board15 = Board15(NamedNodes(30));
+  table.reshape(DetectNodeFileShape(board15, static_cast<std::int64_t>(board15.size())));
+  table.fill(board15);
+  for (const int n : {1, 5, 6, 7}) EXPECT_EQ(table.callerName(n), "CALLER " + std::to_string(n));
+  EXPECT_FALSE(table.holds(20));
+}
+
+TEST(NodeRecordLayout, EachLayoutSaysWhatItIs) {
+  EXPECT_EQ(LayoutDescriptor(NodeFileLayout::kRecords53).name, "53-byte");
+  EXPECT_EQ(LayoutDescriptor(NodeFileLayout::kPcboard15).name, "15.x");
+  EXPECT_FALSE(LayoutDescriptor(NodeFileLayout::kRecords53).showsActivity);
+  EXPECT_TRUE(LayoutDescriptor(NodeFileLayout::kPcboard15).showsActivity);
+  for (const NodeFileLayout layout : {NodeFileLayout::kRecords53, NodeFileLayout::kPcboard15}) {
+    NodeFileShape shape;
+    shape.layout = layout;
+    EXPECT_EQ(shape.descriptor().layout, layout);
+  }
+}
+
 }  // namespace
 }  // namespace bellwort
