@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
 """The real node monitor at rest: runs bellwort in an 80 x 25 pseudo terminal on generated
-boards of 250 nodes (in both node status layouts) and of 32,767 nodes, quiet and while
+boards of 250 and of 32,767 nodes, each in both node status layouts, quiet and while
 demo/simulate.py changes nodes, and for each measures from outside the processor time it uses
 (utime + stime from /proc/PID/stat), the bytes it writes to the terminal per two-second
-refresh, and how often it wakes (context switches from /proc/PID/status); on the quiet boards
-also how soon a typed key is answered, and the peak resident memory after a caller log search
-(F2, F10) and a user lookup (CTRL F1). On the big board node 1's caller log is grown to
-100 MB, so its search runs on all its reading threads.
+refresh, and how often it wakes (voluntary context switches from /proc/PID/status, over
+20 seconds by default: at most 0.6 a second, one wake-up per refresh and a little); on the
+quiet boards also how soon a typed key is answered (the slowest of ten, under 50 ms) and the
+peak resident memory after a caller log search (F2, F10) and a user lookup (CTRL F1), and on
+the 250-node boards how long the monitor takes to end with the lost-connection screen and
+exit status 4 once the board's folder is gone (under 2.5 s: the probe runs once a refresh).
+On the big boards node 1's caller log is grown to 100 MB, so its search runs on all its
+reading threads.
 Every figure is compared with its goal (bench/goal_report.py); exits 1 on any miss.
     bench/monitor_idle.py [SECONDS]   (BELLWORT_BIN: the build directory, default build/release)
 """
+
 
 import fcntl
 import os
@@ -34,28 +39,54 @@ REFRESH = 2.0  # seconds between reads of USERNET.DAT
 FRAME_START = b"\x1b[?2026h"
 CPU_GOAL = 0.5  # per cent of one core
 BYTES_GOAL = 100  # per quiet refresh
-WAKE_GOAL = 10  # wake-ups a second
-KEY_GOAL = 100  # milliseconds from a key to the first byte of its answer, worst of ten
+WAKE_GOAL = 0.6  # wake-ups a second: one a refresh is 0.5
+KEY_GOAL = 50  # milliseconds from a key to the first byte of its answer, worst of ten
 MEMORY_GOALS = {250: 6.0, 32767: 8.0}  # MiB, after a search and a lookup
+LOST_GOAL = 2.5  # seconds from the board's folder going away to the end of the program
+LOST_EXIT_STATUS = 4
 BIG_LOG_MEGABYTES = 100  # node 1's caller log on the 32,767-node board
 
 
 def make_board(directory, nodes, layout):
-    """A demo board in either layout; past 250 nodes its node status file (53-byte records)
-    is the 250-node file repeated."""
+    """A demo board in either layout; past 250 nodes its node status file is the 250-node
+    file's nodes repeated (in 15.x under a header of the new count, with its bit maps)."""
     board = os.path.join(directory, "board%d_%s" % (nodes, layout))
     subprocess.run([sys.executable, os.path.join(SOURCE, "demo", "generate.py"), "--quiet",
                     "--format", layout, "--nodes", str(min(nodes, 250)), board], check=True)
     if nodes > 250:
         path = os.path.join(board, "PCB", "MAIN", "USERNET.DAT")
         with open(path, "rb") as file:
-            records = file.read()
-        size = len(records) // 250
-        tiled = (records * (nodes // 250 + 1))[:nodes * size]
+            data = file.read()
         with open(path, "wb") as file:
-            file.write(tiled)
+            file.write(tiled_15(data, nodes) if layout == "15" else tiled_53(data, nodes))
         grow_caller_log(board, BIG_LOG_MEGABYTES)
     return board
+
+
+def tiled_53(data, nodes):
+    size = len(data) // 250
+    return (data * (nodes // 250 + 1))[:nodes * size]
+
+
+def tiled_15(data, nodes):
+    """15.x: Version, NumOfNodes, SizeOfRec; the attention and up bit maps; the records."""
+    version, count, size = struct.unpack_from("<HHH", data)
+    maps = (count + 7) // 8
+    attention = data[6:6 + maps]
+    up = data[6 + maps:6 + 2 * maps]
+    records = data[6 + 2 * maps:6 + 2 * maps + count * size]
+
+    def bits(bitmap):
+        return [(bitmap[i // 8] >> (i % 8)) & 1 for i in range(count)]
+
+    def packed(values):
+        out = bytearray((nodes + 7) // 8)
+        for i in range(nodes):
+            out[i // 8] |= values[i % count] << (i % 8)
+        return bytes(out)
+
+    return (struct.pack("<HHH", version, nodes, size) + packed(bits(attention)) +
+            packed(bits(up)) + (records * (nodes // count + 1))[:nodes * size])
 
 
 def grow_caller_log(board, megabytes):
@@ -185,7 +216,8 @@ def measure(report, program, board, nodes, layout, busy, seconds):
         else:
             report.record("idle_bytes_per_refresh_" + name, len(written) / refreshes, "bytes",
                           "<", BYTES_GOAL)
-        report.record("idle_wakeups_" + name, wakes, "/s", "<=", WAKE_GOAL)
+        report.record("idle_wakeups_" + name, wakes, "/s", "<=", WAKE_GOAL,
+                      "one a refresh is %g" % (1 / REFRESH))
         latencies = [monitor.key_to_screen_ms(key) for key in (b"\x1b[B", b"\x1b[A") * 5]
         if None in latencies:
             report.fail("key_to_screen_" + name, "a key drew nothing")
@@ -197,6 +229,49 @@ def measure(report, program, board, nodes, layout, busy, seconds):
         if simulator:
             simulator.terminate()
             simulator.wait()
+
+
+def lost_connection(report, program, directory, nodes, layout, runs=3):
+    """The board's folder goes away under a quiet monitor, at another point of its refresh
+    in each run: the longest time until the program has ended, after showing the
+    lost-connection screen, with exit status 4."""
+    figure = "lost_connection_end_worst_%d%s" % (nodes, "_pcb15" if layout == "15" else "")
+    worst = 0.0
+    for run in range(runs):
+        board = make_board(os.path.join(directory, "lost%d" % run), nodes, layout)
+        monitor = Monitor(program, board)
+        reaped = False
+        try:
+            if not monitor.read_until(b"Node Monitoring Utility Program", WARM_UP * 2):
+                report.fail(figure, "the node monitor did not start")
+                return
+            monitor.read_for(WARM_UP / 2 + run * REFRESH / runs)
+            shutil.rmtree(board)
+            gone = time.monotonic()
+            written = bytearray()
+            status = None
+            while time.monotonic() - gone < 4 * LOST_GOAL:
+                written += monitor.read_for(0.01)
+                pid, code = os.waitpid(monitor.pid, os.WNOHANG)
+                if pid != 0:
+                    reaped, status = True, code
+                    break
+            ended = time.monotonic() - gone
+            if status is None:
+                report.fail(figure, "still running %.1f s after the folder went away" % ended)
+                return
+            if b"can no longer access the USERNET.DAT" not in written:
+                report.fail(figure, "ended without the lost-connection screen")
+                return
+            if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != LOST_EXIT_STATUS:
+                report.fail(figure, "ended with status %r, not %d" % (status, LOST_EXIT_STATUS))
+                return
+            worst = max(worst, ended)
+        finally:
+            if not reaped:
+                os.kill(monitor.pid, signal.SIGTERM)
+                os.waitpid(monitor.pid, 0)
+    report.record(figure, worst, "s", "<", LOST_GOAL)
 
 
 def search_and_lookup(report, monitor, name, nodes):
@@ -221,7 +296,7 @@ def search_and_lookup(report, monitor, name, nodes):
 
 
 def main():
-    seconds = float(sys.argv[1]) if len(sys.argv) > 1 else 16.0
+    seconds = float(sys.argv[1]) if len(sys.argv) > 1 else 20.0
     program = os.path.join(os.environ.get("BELLWORT_BIN", os.path.join(SOURCE, "build",
                                                                        "release")), "bellwort")
     if not os.access(program, os.X_OK):
@@ -230,10 +305,12 @@ def main():
     report = GoalReport()
     work = tempfile.mkdtemp(prefix="bellwort-idle-")
     try:
-        for nodes, layout in ((250, "53"), (250, "15"), (32767, "53")):
+        for nodes, layout in ((250, "53"), (250, "15"), (32767, "53"), (32767, "15")):
             board = make_board(work, nodes, layout)
             for busy in (False, True):
                 measure(report, program, board, nodes, layout, busy, seconds)
+            if nodes == 250:
+                lost_connection(report, program, work, nodes, layout)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return report.exit_code()
