@@ -40,7 +40,8 @@ class Keyboard {
   virtual ~Keyboard() = default;
   // A key when one is waiting; never blocks.
   virtual std::optional<Key> poll() = 0;
-  // Sleeps until a key arrives or timeoutMs passes (negative: no limit).
+  // Sleeps until a key arrives or timeoutMs passes (negative: no limit); a wait with a limit
+  // also ends when the terminal is resized.
   virtual std::optional<Key> wait(int timeoutMs) = 0;
 };
 

@@ -338,12 +338,22 @@ std::optional<Key> LinuxTerminal::wait(int timeoutMs) {
     // A terminal that can no longer be polled is gone; waiting on would spin.
     if (ready < 0 && errno != EINTR && errno != EAGAIN) ::raise(SIGHUP);
     if (ready > 0) {
-      if (count == 2 && (fds[1].revents & POLLIN) != 0 && DrainResizes()) handleResize();
+      bool resized = false;
+      if (count == 2 && (fds[1].revents & POLLIN) != 0 && DrainResizes()) {
+        handleResize();
+        resized = true;
+      }
       if ((fds[0].revents & POLLIN) != 0) {
         if (!readInput()) ::raise(SIGHUP);
       } else if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         // The terminal has gone away: nothing can be shown or typed any more.
         ::raise(SIGHUP);
+      }
+      // A timed wait ends at a resize, so that its caller lays the screen out for the new
+      // size now rather than when the wait would have ended.
+      if (resized && timeoutMs >= 0) {
+        settleHeldInput();
+        return acceptedKey();
       }
       continue;
     }

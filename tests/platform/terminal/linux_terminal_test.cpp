@@ -296,6 +296,34 @@ TEST(LinuxTerminal, AResizeRepaintsAndASmallTerminalGetsTheNotice) {
   terminal.finish(memory);
 }
 
+TEST(LinuxTerminal, ATimedWaitEndsAtAResize) {
+  // The node monitor waits until its next read is due; a resize must not wait for that to
+  // get its new layout. A wait without a limit goes on.
+  PseudoTerminal pty(80, 25);
+  LinuxTerminal terminal(pty.takeSlave());
+  terminal.start();
+  VideoMemory memory(terminal.rows());
+  terminal.present(memory);
+  pty.output();
+  pty.resize(80, 40);
+  ::raise(SIGWINCH);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(terminal.wait(10000), std::nullopt);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(terminal.rows(), 40);
+
+  pty.resize(80, 30);
+  ::raise(SIGWINCH);
+  std::thread typist([&pty] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    pty.type("k");
+  });
+  EXPECT_EQ(terminal.wait(-1), Key::Char('k'));
+  typist.join();
+  EXPECT_EQ(terminal.rows(), 30);
+  terminal.finish(memory);
+}
+
 TEST(LinuxTerminal, BehindTheNoticeNoKeyActs) {
   PseudoTerminal pty(80, 20);
   LinuxTerminal terminal(pty.takeSlave());
