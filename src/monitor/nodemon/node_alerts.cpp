@@ -23,8 +23,9 @@ constexpr std::array<Note, 6> kCallerNotes{
 // One blank is what a found list entry and an unset search name hold: nobody to look for.
 constexpr std::string_view kNobody = " ";
 constexpr int kClearedAttribute = 0;
-// How often a wait for a key looks whether the terminal's height changed.
-constexpr int kHeightCheckMs = 100;
+// A resize ends a wait for a key at once, to lay the screen out anew; the limit only keeps
+// the wait from being one without an end, which a resize would not end.
+constexpr int kHeightCheckMs = 60'000;
 
 template <std::size_t n>
 void Play(Platform& platform, const std::array<Note, n>& notes) {

@@ -312,7 +312,8 @@ int RunNodeMonitor(Platform& platform, ProgramValues& values) {
 
 void WaitOnStatusLine(Platform& platform, ProgramValues& values, std::string_view message,
                       int attribute) {
-  constexpr int kHeightCheckMs = 100;
+  // A resize ends the wait at once; a wait without a limit would not end at one.
+  constexpr int kHeightCheckMs = 60'000;
   StatusLine(platform, values, message, attribute);
   while (!platform.waitKey(kHeightCheckMs)) {
     const int rows = ScreenHeight(platform);
