@@ -8,9 +8,9 @@
 // (goal: under 20 ms). The 1 GB caller log is also searched cold, out of the page cache
 // (evicted with posix_fadvise DONTNEED, this file alone), beside `dd` reading the same file
 // evicted the same way (goal: within 1.3x). On one core of the machine's affinity the search
-// must start a single reader and show its first block soon (goal: under 5 ms; four readers
-// taking turns on the core took 15). The viewers run their real code on a headless platform
-// whose keyboard answers from a script.
+// must start a single reader and have its first block soon (goal: under 1 ms; one reader
+// takes about 0.1, four taking turns on the core about 4). The viewers run their real code on a
+// headless platform whose keyboard answers from a script.
 #include <fcntl.h>
 #include <sched.h>
 #include <spawn.h>
@@ -338,9 +338,11 @@ void OnOneCore(bench::GoalReport& report, Bench& bench, const std::string& file)
   CPU_SET(cpu, &one);
   ::sched_setaffinity(0, sizeof one, &one);
   const unsigned readers = NewestFirstBlocks::DefaultReaders();
+  constexpr int kRuns = 21;
   std::vector<double> times;
+  times.reserve(kRuns);
   const auto nothing = [](const RecordReader::Block&) { return std::vector<std::size_t>{}; };
-  for (int run = 0; run < 21; ++run) {
+  for (int run = 0; run < kRuns; ++run) {
     times.push_back(Seconds([&] {
       NewestFirstBlocks blocks(bench.platform, file, 64, nothing, readers);
       blocks.next();
@@ -348,7 +350,7 @@ void OnOneCore(bench::GoalReport& report, Bench& bench, const std::string& file)
   }
   ::sched_setaffinity(0, sizeof before, &before);
   report.record("search_readers_on_one_core", readers, "threads", Goal::kAtMost, 1);
-  report.record("search_first_block_on_one_core", Median(times) * 1e3, "ms", Goal::kUnder, 5);
+  report.record("search_first_block_on_one_core", Median(times) * 1e3, "ms", Goal::kUnder, 1);
 }
 
 int Main() {
