@@ -14,7 +14,8 @@ rooms on the same floor are siblings and never include each other; docs/house.md
                     it, no source file may)
   platform/program  the Linux and headless platforms, RunOnTerminal, --check-keys, the
                     settings table
-  platform/processes  children, command processors, DOSBox, the alert program
+  platform/processes  children, command processors, DOSBox, the alert program, the
+                    processors the program may keep busy
   platform/terminal, platform/devices  the terminal; the speaker, printers, CUPS, ALSA, clock
   platform/services the services every program is handed
   platform/codecs, platform/files  pure codecs (keys, CP437, renderer, command lines,

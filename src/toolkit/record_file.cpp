@@ -76,7 +76,7 @@ void RecordFile::readBlockInto(std::string& block, std::int64_t n, std::int64_t 
 }
 
 void RecordFile::willNeed(std::int64_t n, std::int64_t count) const {
-  if (n < 1 || count <= 0 || !readable_) return;
+  if (n < 1 || count <= 0 || missing()) return;
   const auto size = static_cast<off_t>(recordSize_);
   ::posix_fadvise(fd_.get(), static_cast<off_t>(n - 1) * size, static_cast<off_t>(count) * size,
                   POSIX_FADV_WILLNEED);

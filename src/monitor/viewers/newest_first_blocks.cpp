@@ -4,7 +4,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/usable_processors.h"
+#include "platform/processes/usable_processors.h"
 
 namespace bellwort {
 

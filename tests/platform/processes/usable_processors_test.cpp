@@ -1,4 +1,4 @@
-#include "platform/usable_processors.h"
+#include "platform/processes/usable_processors.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>
