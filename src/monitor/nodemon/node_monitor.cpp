@@ -162,13 +162,14 @@ class NodeMonitorRun : private AlertScreen {
                  node == selection_.selected);
   }
 
-  // The records the screen needs from now on: the window's, the paging node's (node 1 until
-  // a page is seen) and, while a pass over the lines goes on, those of the window it began
-  // with, whose alerts it still checks after an alert moved the window. A board of 15.x
+  // The records the screen needs from now on: the window's, the selected node's (a page may
+  // select a node above the window, and keys move on from there), the paging node's (node 1
+  // until a page is seen) and, while a pass over the lines goes on, those of the window it
+  // began with, whose alerts it still checks after an alert moved the window. A board of 15.x
   // records is held no further, so tens of thousands of nodes cost a few kilobytes. With
   // readNew the records not held before are read at once.
   void holdWindow(bool readNew) {
-    std::vector<int> also{1, alerts_.pagingNode()};
+    std::vector<int> also{1, selection_.selected, alerts_.pagingNode()};
     for (int node = passFirst_; node <= passLast_; ++node) also.push_back(node);
     const std::vector<NodeTable::Piece> added =
         table_.hold(selection_.first, selection_.last, also);

@@ -133,6 +133,14 @@ TEST(NodeMonitorLayouts, BothLayoutsGiveTheSameScreen) {
          rig.push(keys::Escape);
        },
        3},
+      {"a page selects node 1 below the window; DOWN and F10 take node 2", 25,
+       withNode(MixedNodes(40), 1, {"P", true, "PAGER", "HERE", "", ""}),
+       [](MonitorRig& rig) {
+         rig.values.selectedNode = "40";
+         rig.push(keys::Down);
+         rig.push(keys::F(10));
+       },
+       3},
       {"a page while alerts are off", 25,
        withNode(MixedNodes(30), 5, {"P", true, "PAGER", "HERE", "", ""}),
        [](MonitorRig& rig) {
