@@ -112,6 +112,7 @@ std::size_t NodeTable::fill(std::string_view fileBytes) {
     const auto offset = static_cast<std::size_t>(piece.fileOffset);
     if (offset >= fileBytes.size()) continue;
     const std::size_t count = std::min(piece.size, fileBytes.size() - offset);
+    if (count == 0) continue;  // a table of no node keeps no bytes to copy into
     std::memcpy(piece.bytes, fileBytes.data() + offset, count);
     copied += count;
   }

@@ -337,6 +337,16 @@ TEST(NodeTableHolding, The53ByteLayoutIsHeldWhole) {
   EXPECT_FALSE(table.holds(20));
 }
 
+TEST(NodeTableHolding, AFileOfNoWholeRecordFillsNothing) {
+  const std::string bytes = "A 01CUT" + std::string(20, ' ');
+  for (const NodeHolding holding : {NodeHolding::kWhole, NodeHolding::kAsAsked}) {
+    NodeTable table(DetectNodeFileShape(bytes, static_cast<std::int64_t>(bytes.size())), holding);
+    ASSERT_EQ(table.count(), 0);
+    EXPECT_EQ(table.fill(bytes), 0u);
+    EXPECT_EQ(table.node(1).statusText, Padded(" (Inactive Node)", 26));
+  }
+}
+
 TEST(NodeRecordLayout, EachLayoutSaysWhatItIs) {
   EXPECT_EQ(LayoutDescriptor(NodeFileLayout::kRecords53).name, "53-byte");
   EXPECT_EQ(LayoutDescriptor(NodeFileLayout::kPcboard15).name, "15.x");
