@@ -1,5 +1,6 @@
 // The node status file in both layouts: any bytes give a table of nodes, each decoded to
-// texts of their fixed widths.
+// texts of their fixed widths; a table that holds only some nodes decodes those as the
+// whole table does.
 #include <cstdint>
 #include <string_view>
 
@@ -19,6 +20,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(node.callerText.size() == kCallerTextWidth, "caller text width");
     table.statusCode(n);
     table.callerName(n);
+  }
+  // A window and two single nodes, taken from the file's size.
+  NodeTable some(shape, NodeHolding::kAsAsked);
+  const int from = static_cast<int>(size % 7);
+  const int to = from + static_cast<int>(size % 23);
+  const int also[] = {1, static_cast<int>(size % 301), table.count() + 1};
+  some.hold(from, to, also);
+  some.fill(file);
+  for (int n = 0; n <= table.count() + 1 && n <= 300; ++n) {
+    const bool asked = (n >= from && n <= to) || n == also[0] || n == also[1];
+    if (!asked || n < 1 || n > table.count()) continue;
+    const NodeStatus held = some.node(n);
+    const NodeStatus whole = table.node(n);
+    fuzz::Require(held.statusText == whole.statusText && held.callerText == whole.callerText &&
+                      held.statusCode == whole.statusCode && held.operation == whole.operation &&
+                      held.message == whole.message && held.up == whole.up &&
+                      held.attention == whole.attention &&
+                      some.callerName(n) == table.callerName(n),
+                  "a held node decodes as in the whole table");
   }
   if (size >= static_cast<std::size_t>(kNodeRecordSize)) {
     const NodeStatus first = DecodeRecord53(file.substr(0, kNodeRecordSize));
