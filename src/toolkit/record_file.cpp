@@ -1,7 +1,9 @@
 #include "toolkit/record_file.h"
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,11 +77,38 @@ void RecordFile::readBlockInto(std::string& block, std::int64_t n, std::int64_t 
   std::fill(block.begin() + static_cast<std::ptrdiff_t>(total), block.end(), '\0');
 }
 
-void RecordFile::willNeed(std::int64_t n, std::int64_t count) const {
+namespace {
+
+// Whether the byte at offset is in the page cache: a read that may not wait for the disk.
+bool Cached(int fd, off_t offset) {
+  char byte = 0;
+  iovec one{&byte, 1};
+  return ::preadv2(fd, &one, 1, offset, RWF_NOWAIT) >= 0;
+}
+
+int DevNull() {
+  static const UniqueFd devNull(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+  return devNull.get();
+}
+
+}  // namespace
+
+void RecordFile::fetchAhead(std::int64_t n, std::int64_t count) const {
   if (n < 1 || count <= 0 || missing()) return;
   const auto size = static_cast<off_t>(recordSize_);
-  ::posix_fadvise(fd_.get(), static_cast<off_t>(n - 1) * size, static_cast<off_t>(count) * size,
-                  POSIX_FADV_WILLNEED);
+  off_t offset = static_cast<off_t>(n - 1) * size;
+  const off_t end = offset + static_cast<off_t>(count) * size;
+  if (Cached(fd_.get(), offset) && Cached(fd_.get(), end - 1)) return;
+  const int sink = DevNull();
+  while (sink >= 0 && offset < end) {
+    const ssize_t sent =
+        ::sendfile(sink, fd_.get(), &offset, static_cast<std::size_t>(end - offset));
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) break;  // the end of the file, or a file system that cannot send
+  }
+  if (offset < end) {  // what could not be streamed is at least asked for
+    ::posix_fadvise(fd_.get(), offset, end - offset, POSIX_FADV_WILLNEED);
+  }
 }
 
 }  // namespace bellwort

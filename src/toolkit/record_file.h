@@ -30,10 +30,12 @@ class RecordFile {
   std::string readBlock(std::int64_t n, std::int64_t count) const;
   // The same into a buffer the caller keeps, so a reader of many blocks allocates once.
   void readBlockInto(std::string& block, std::int64_t n, std::int64_t count) const;
-  // Tells the kernel that count records from n on are read soon, so it starts reading them
-  // from the disk now (in any order the reader goes, unlike its own readahead, which only
-  // follows a reader going forwards). Only a hint: nothing fails.
-  void willNeed(std::int64_t n, std::int64_t count) const;
+  // Brings count records from n on into the page cache now, so that reading them later in any
+  // order finds them there. Where they are not there yet, they are streamed through the
+  // kernel's own readahead, front to back, into /dev/null: that fetches in large pieces what
+  // a reader going backwards would fetch a block at a time, and copies nothing. Where the
+  // first and last of them are there already, nothing is done. Only a help: nothing fails.
+  void fetchAhead(std::int64_t n, std::int64_t count) const;
 
  private:
   UniqueFd fd_;

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/files/unique_fd.h"
 #include "testkit/fake_platform.h"
 #include "testkit/text_files.h"
 #include "toolkit/failure.h"
@@ -59,6 +62,44 @@ TEST(RecordFile, AMissingFileReadsAsAnEmptyOneAndIsNotMade) {
   }
   EXPECT_FALSE(fake.fileExists("PCB/NEW.DAT"));
   EXPECT_EQ(entries(), 1);
+}
+
+// Records fetched ahead are in the page cache afterwards, read from the disk front to back;
+// a range past the end of the file, or of a missing one, is nothing to fetch.
+TEST(RecordFile, RecordsFetchedAheadAreInThePageCache) {
+  FakePlatform fake;
+  fake.writeFile("BIG.DAT", std::string(std::size_t{4} << 20, 'x'));
+  const std::string native = (fake.root() / "BIG.DAT").string();
+  const UniqueFd fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+  ASSERT_TRUE(fd);
+  // mincore, which unlike a read that may not wait starts no readahead of its own.
+  const auto cached = [&](off_t offset) {
+    const long page = ::sysconf(_SC_PAGESIZE);
+    void* map = ::mmap(nullptr, static_cast<std::size_t>(page), PROT_READ, MAP_SHARED, fd.get(),
+                       offset / page * page);
+    unsigned char resident = 0;
+    const bool in = map != MAP_FAILED &&
+                    ::mincore(map, static_cast<std::size_t>(page), &resident) == 0 &&
+                    (resident & 1) != 0;
+    if (map != MAP_FAILED) ::munmap(map, static_cast<std::size_t>(page));
+    return in;
+  };
+  ::fdatasync(fd.get());
+  ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_DONTNEED);
+  if (cached(0) || cached(std::int64_t{3} << 20)) {
+    GTEST_SKIP() << "this file system keeps the file in memory";
+  }
+  const RecordFile file(fake.platform(), "C:\\BIG.DAT", 128);
+  file.fetchAhead(16385, 16384);  // the second half of the file: records of 128 bytes
+  EXPECT_FALSE(cached(0));
+  for (const off_t offset : {off_t{2} << 20, off_t{3} << 20, (off_t{4} << 20) - 1}) {
+    EXPECT_TRUE(cached(offset)) << offset;
+  }
+  file.fetchAhead(40000, 10);
+  file.fetchAhead(0, 10);
+  const RecordFile missing(fake.platform(), "C:\\NONE.DAT", 128);
+  missing.fetchAhead(1, 10);
+  EXPECT_TRUE(missing.missing());
 }
 
 TEST(RecordFile, FailuresThrow) {

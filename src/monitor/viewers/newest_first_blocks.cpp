@@ -30,6 +30,8 @@ NewestFirstBlocks::NewestFirstBlocks(Platform& platform, std::string_view dosNam
   const auto blockBytes = static_cast<std::int64_t>(perBlock_ * first.recordSize());
   fetchAhead_ =
       threads * std::max<std::int64_t>(1, static_cast<std::int64_t>(kFetchAheadBytes) / blockBytes);
+  regionBlocks_ =
+      std::max<std::int64_t>(1, static_cast<std::int64_t>(kFetchRegionBytes) / blockBytes);
   while (static_cast<std::int64_t>(readers_.size()) < threads) {
     readers_.emplace_back(platform, dosName, recordSize);
   }
@@ -115,17 +117,17 @@ void NewestFirstBlocks::work(RecordReader& reader) {
       });
       if (stopping_ || claimed_ == blocks_) return;
       k = claimed_++;
-      const std::int64_t wanted = std::min(blocks_ - 1, k + fetchAhead_);
-      if (wanted > fetched_) {
+      if (k + fetchAhead_ > fetched_ && fetched_ < blocks_ - 1) {
         fetchFrom = std::max(fetched_ + 1, k);
-        fetchTo = wanted;
-        fetched_ = wanted;
+        fetchTo = std::min(blocks_ - 1, fetchFrom + regionBlocks_ - 1);
+        fetched_ = fetchTo;
       }
     }
-    // Block by block, in the order they are read: the kernel fetches no more than its
-    // readahead window for one request and leaves the rest of a larger one unread.
-    for (std::int64_t j = fetchFrom; j <= fetchTo; ++j) {
-      reader.willNeed(std::max<std::int64_t>(1, lastOfBlock(j) - perBlock_ + 1), lastOfBlock(j));
+    // A region of several megabytes at once, front to back, while the other threads read the
+    // blocks fetched before it.
+    if (fetchTo >= fetchFrom) {
+      const std::int64_t first = std::max<std::int64_t>(1, lastOfBlock(fetchTo) - perBlock_ + 1);
+      reader.fetchAhead(first, lastOfBlock(fetchFrom));
     }
     fill(reader, k);
     bool wanted = false;

@@ -6,8 +6,10 @@
 // so they never wait for the thread that shows them, even on a busy machine where that thread
 // waits long for a processor: they stop only some way ahead of it, or once the records they
 // hold come to a megabyte. The blocks still come in order. The kernel reads ahead only for a
-// reader going forwards, so each thread that takes on a block asks it for the blocks a few
-// megabytes further back, and a file not in the page cache streams from the disk.
+// reader going forwards, so the threads bring the file into the page cache a region of a few
+// megabytes at a time, each region front to back, some megabytes further back than the blocks
+// being read: a file not in the page cache streams from the disk as fast as a reader going
+// forwards would take it.
 // A file of one block starts no thread: it is read and scanned on the calling thread.
 #pragma once
 
@@ -44,8 +46,10 @@ class NewestFirstBlocks {
     std::size_t bytesHeld;     // bytes of picked records not yet shown
   };
   static constexpr Bounds kBounds{256, std::size_t{1024} * 1024};
-  // How far ahead of each reading thread the kernel is asked to fetch blocks from the disk.
+  // How far ahead of each reading thread the file is brought into the page cache, and in
+  // regions of how much.
   static constexpr std::size_t kFetchAheadBytes = std::size_t{4} * 1024 * 1024;
+  static constexpr std::size_t kFetchRegionBytes = std::size_t{8} * 1024 * 1024;
 
   // Opens the file as RecordReader does, throwing RuntimeFailure.
   NewestFirstBlocks(Platform& platform, std::string_view dosName, std::size_t recordSize, Scan scan,
@@ -94,8 +98,9 @@ class NewestFirstBlocks {
   std::condition_variable ready_;  // the block shown next is picked
   std::condition_variable room_;   // a thread may take on another block
   std::int64_t claimed_ = 0;       // blocks a reading thread has taken on
-  std::int64_t fetchAhead_ = 0;    // blocks the kernel is asked for past the one taken on
-  std::int64_t fetched_ = -1;      // the last block the kernel has been asked for
+  std::int64_t fetchAhead_ = 0;    // blocks brought into the page cache past the one taken on
+  std::int64_t regionBlocks_ = 1;  // blocks brought in at once
+  std::int64_t fetched_ = -1;      // the last block brought in, or asked to be
   std::int64_t released_ = 0;      // blocks the showing thread is done with
   std::size_t held_ = 0;           // bytes of the picked records not yet released
   std::int64_t waitingFor_ = -1;   // the block the showing thread waits for

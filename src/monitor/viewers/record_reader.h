@@ -42,9 +42,9 @@ class RecordReader {
   // byte of it is in the file any more.
   std::optional<std::string_view> record(std::int64_t n);
 
-  // Records first to last are read soon: the kernel may fetch them from the disk meanwhile.
-  void willNeed(std::int64_t first, std::int64_t last) const {
-    file_.willNeed(first, last - first + 1);
+  // Records first to last are read soon: they are brought into the page cache now.
+  void fetchAhead(std::int64_t first, std::int64_t last) const {
+    file_.fetchAhead(first, last - first + 1);
   }
 
   // Drops what was read, so the next record is read from the file as it is then.
