@@ -24,15 +24,17 @@ std::optional<int> WholeNumber(const std::string& text, int low, int high) {
 
 const char* const kWebHelp =
     "Usage: bellwort-web [--listen ADDRESS:PORT] [--token-file FILE] [--max-live N]\n"
-    "                    [--max-requests N]\n"
+    "                    [--max-requests N] [--no-inotify]\n"
     "\n"
     "A read-only web view of the board's nodes that a browser keeps live: the node\n"
     "list as the node monitor shows it, the reads counter and time, and a banner\n"
     "while a node pages the sysop or a caller on the caller search list is on. Start\n"
     "it in the Bellwort directory: it reads BELLWORT.CFG there (line 3, the node\n"
     "status file; line 8, the caller search list) and never writes a file. It reads\n"
-    "the node status file every second and logs each event to standard error, one\n"
-    "line each.\n"
+    "the node status file on each change that inotify tells of (at most every 20\n"
+    "ms), or every second where inotify cannot follow it (a network file system, a\n"
+    "full watch table), and says in the log which; it logs each event to standard\n"
+    "error, one line each.\n"
     "\n"
     "  GET /            the page (phone and desktop), live through /events\n"
     "  GET /api/nodes   the same as JSON, for scripts\n"
@@ -52,6 +54,8 @@ const char* const kWebHelp =
     "                         32); one more is answered 503\n"
     "  --max-requests N       requests a minute from one address, 1 to 1000000\n"
     "                         (default 600); more are answered 429\n"
+    "  --no-inotify           read the node status file every second, as on a\n"
+    "                         network file system that is not recognised as one\n"
     "  --help                 this text\n"
     "  --version              the version\n"
     "\n"
@@ -161,6 +165,10 @@ ParsedOptions ParseWebOptions(const std::vector<std::string>& arguments) {
     }
     if (name == "--version") {
       options.version = true;
+      continue;
+    }
+    if (name == "--no-inotify" && !value) {
+      options.noInotify = true;
       continue;
     }
     const bool takesValue = name == "--listen" || name == "--token-file" || name == "--max-live" ||

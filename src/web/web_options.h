@@ -33,8 +33,9 @@ std::string SocketAddressText(const sockaddr* address, bool withPort);
 struct WebOptions {
   std::string listen = "127.0.0.1:8080";
   std::string tokenFile;
-  int maxLive = 32;       // live event streams held at once
-  int maxRequests = 600;  // requests per minute from one address
+  int maxLive = 32;        // live event streams held at once
+  int maxRequests = 600;   // requests per minute from one address
+  bool noInotify = false;  // read every second instead of on each change
   bool help = false;
   bool version = false;
 };
