@@ -9,7 +9,9 @@ BoardFeed::BoardFeed(std::string name, Platform& platform, std::string nodeStatu
     : name_(std::move(name)),
       platform_(platform),
       watch_(platform, std::move(nodeStatusFile), callerSearchList),
-      callerSearchList_(std::move(callerSearchList)) {}
+      callerSearchList_(std::move(callerSearchList)) {
+  watch_.setBoardName(name_);
+}
 
 std::string BoardFeed::open() {
   const int error = watch_.open();

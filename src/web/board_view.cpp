@@ -59,6 +59,25 @@ std::string LayoutName(NodeFileLayout layout) {
   return std::string(LayoutDescriptor(layout).name);
 }
 
+BoardCounts CountNodes(const BoardView& board) {
+  BoardCounts counts;
+  for (const NodeView& node : board.nodes) {
+    if (!node.active) {
+      ++counts.inactive;
+    } else if (node.status.empty()) {
+      ++counts.noCaller;
+    } else {
+      ++counts.inUse;
+    }
+    if (node.watchedAs) ++counts.watched;
+    if (node.paging) {
+      ++counts.paging;
+      if (counts.pagingNode == 0) counts.pagingNode = node.node;
+    }
+  }
+  return counts;
+}
+
 std::vector<std::string> BannerLines(const BoardView& board) {
   std::vector<std::string> lines;
   for (const NodeView& node : board.nodes) {

@@ -32,12 +32,26 @@ struct NodeView {
 };
 
 struct BoardView {
+  std::string board;   // the board's name, as --board gave it
   std::string layout;  // "53-byte" or "15.x"
   std::uint64_t reads = 0;
-  std::int64_t readAt = 0;  // seconds since the epoch of the last read
-  std::string error;        // why the node status file cannot be read now; empty when it can
+  std::uint64_t failedReads = 0;  // reads that found the node status file unreadable
+  std::int64_t readAt = 0;        // seconds since the epoch of the last read
+  std::int64_t changedAt = 0;     // seconds since the epoch of the last read that changed a node
+  std::string error;              // why the node status file cannot be read now; empty when it can
   std::vector<NodeView> nodes;
 };
+
+// How many nodes are in each state of the node list, and what the alerts would say.
+struct BoardCounts {
+  int inUse = 0;       // running, with a caller on
+  int noCaller = 0;    // running, nobody on
+  int inactive = 0;    // not running
+  int watched = 0;     // callers of the caller search list on
+  int pagingNode = 0;  // the first node paging the sysop; 0 for none
+  int paging = 0;      // nodes paging the sysop
+};
+BoardCounts CountNodes(const BoardView& board);
 
 // The lines of the alert banner: each node paging the sysop, then each watched caller on,
 // in the words of the node monitor's status line.

@@ -112,9 +112,11 @@ BoardChange BoardWatch::read(std::int64_t now) {
     error = "not open";
   }
   if (!error.empty()) {
+    ++view_.failedReads;
     error = "The node status file " + shownFile_ + " cannot be read: " + error;
     if (error != view_.error) {
       view_.error = error;
+      view_.changedAt = now;
       change.whole = true;
       change.events.push_back(error);
     }
@@ -153,6 +155,7 @@ BoardChange BoardWatch::read(std::int64_t now) {
         (node.watchedAs ? " (watched: " + *node.watchedAs + ")" : ""));
   }
   view_.nodes = std::move(nodes);
+  if (change.any()) view_.changedAt = now;
   return change;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "monitor/nodemon/node_status_file.h"
@@ -35,6 +36,8 @@ class BoardWatch {
   BoardChange read(std::int64_t now);
 
   const BoardView& view() const { return view_; }
+  // The name the view carries.
+  void setBoardName(std::string name) { view_.board = std::move(name); }
   const std::string& nodeStatusFile() const { return nodeStatusFile_; }
   // The name as text to show: each code page 437 byte as its glyph.
   const std::string& shownFileName() const { return shownFile_; }

@@ -26,6 +26,7 @@ std::string Bool(bool value) {
 // The fields every message of the board carries.
 std::string BoardHead(const BoardView& board) {
   std::string out = "{";
+  AppendField(out, "board", JsonString(board.board));
   AppendField(out, "layout", JsonString(board.layout));
   AppendField(out, "reads", std::to_string(board.reads));
   AppendField(out, "readAt", board.readAt > 0 ? JsonString(IsoTime(board.readAt)) : "null");
@@ -119,8 +120,21 @@ std::string ChangeJson(const BoardView& board, const std::vector<int>& changedNo
   return out;
 }
 
+std::string BoardStateJson(const BoardView& board) {
+  const BoardCounts counts = CountNodes(board);
+  std::string out = BoardHead(board);
+  AppendField(out, "nodes", std::to_string(board.nodes.size()));
+  AppendField(out, "inUse", std::to_string(counts.inUse));
+  AppendField(out, "noCaller", std::to_string(counts.noCaller));
+  AppendField(out, "inactive", std::to_string(counts.inactive));
+  AppendField(out, "paging", std::to_string(counts.paging));
+  AppendField(out, "watched", std::to_string(counts.watched));
+  return out + "}";
+}
+
 std::string ReadsJson(const BoardView& board) {
   std::string out = "{";
+  AppendField(out, "board", JsonString(board.board));
   AppendField(out, "reads", std::to_string(board.reads));
   AppendField(out, "readAt", board.readAt > 0 ? JsonString(IsoTime(board.readAt)) : "null");
   return out + "}";

@@ -22,6 +22,10 @@ std::string BoardJson(const BoardView& board);
 // The board with only the given nodes, for a message that tells what changed.
 std::string ChangeJson(const BoardView& board, const std::vector<int>& changedNodes);
 
+// A board's state without its nodes, for GET /api/boards: the head, and how many nodes are in
+// use, without a caller and inactive.
+std::string BoardStateJson(const BoardView& board);
+
 // Only the reads counter and the time of the last read.
 std::string ReadsJson(const BoardView& board);
 

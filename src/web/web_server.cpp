@@ -74,8 +74,51 @@ void AddHeaders(MHD_Response* response, std::string_view contentType, HeaderList
   for (const auto& [name, value] : extra) MHD_add_response_header(response, name, value.c_str());
 }
 
-std::string ErrorJson(std::string_view text) {
-  return "{\"error\":" + JsonString(text) + "}";
+// Each header of the name, in order (Host may come twice).
+std::vector<std::string> Headers(MHD_Connection* connection, const char* name) {
+  struct Found {
+    const char* name;
+    std::vector<std::string> values;
+  } found{name, {}};
+  MHD_get_connection_values(
+      connection, MHD_HEADER_KIND,
+      [](void* cls, MHD_ValueKind, const char* key, const char* value) -> MHD_Result {
+        auto& into = *static_cast<Found*>(cls);
+        if (key != nullptr && ::strcasecmp(key, into.name) == 0) {
+          into.values.emplace_back(value != nullptr ? value : "");
+        }
+        return MHD_YES;
+      },
+      &found);
+  return found.values;
+}
+
+// The answers made once and served many times say what they are; the ETag lets a client
+// ask again for nothing but the news that nothing changed.
+void AddReadyHeaders(MHD_Response* response, const std::string& contentType,
+                     const ReadyAnswer& answer, bool gzip, bool cached) {
+  AddHeaders(response, contentType, {});
+  if (!cached) return;
+  MHD_del_response_header(response, "Cache-Control", "no-store");
+  MHD_add_response_header(response, "Cache-Control", "private, no-cache");
+  MHD_add_response_header(response, "ETag", answer.entityTag().c_str());
+  MHD_add_response_header(response, "Vary", "Accept-Encoding");
+  if (gzip) MHD_add_response_header(response, "Content-Encoding", "gzip");
+}
+
+// A response over the answer's bytes, which it keeps alive until the library lets it go.
+MHD_Response* SharedResponse(const std::shared_ptr<const ReadyAnswer>& answer, bool gzip) {
+  const std::string& bytes = gzip ? answer->gzipped() : answer->body();
+  auto keep = std::make_unique<std::shared_ptr<const ReadyAnswer>>(answer);
+  MHD_Response* response = MHD_create_response_from_buffer_with_free_callback_cls(
+      bytes.size(), const_cast<char*>(bytes.data()),
+      [](void* cls) {
+        std::unique_ptr<std::shared_ptr<const ReadyAnswer>> owned(
+            static_cast<std::shared_ptr<const ReadyAnswer>*>(cls));
+      },
+      keep.get());
+  if (response != nullptr) static_cast<void>(keep.release());
+  return response;
 }
 
 }  // namespace
@@ -83,9 +126,9 @@ std::string ErrorJson(std::string_view text) {
 struct WebServer::Request {
   std::string method;
   std::string url;
+  std::string version;
   std::string client;
   std::string body;
-  bool bodyTooLarge = false;
   unsigned status = 0;
 };
 
@@ -149,13 +192,14 @@ struct ServerCallbacks {
   }
 
   static MHD_Result Answer(void* self, MHD_Connection* connection, const char* url,
-                           const char* method, const char* /*version*/, const char* uploadData,
+                           const char* method, const char* version, const char* uploadData,
                            std::size_t* uploadSize, void** state) {
     auto& server = *static_cast<WebServer*>(self);
     if (*state == nullptr) {
       auto request = std::make_unique<WebServer::Request>();
       request->method = method;
       request->url = url;
+      request->version = version != nullptr ? version : "";
       request->client = ClientAddress(connection);
       WebServer::Request& held = *request;
       *state = request.release();
@@ -225,14 +269,20 @@ struct ServerCallbacks {
   }
 };
 
-WebServer::WebServer(ServerSettings settings, const BoardWatch& board)
+WebServer::WebServer(ServerSettings settings, std::vector<const BoardWatch*> boards)
     : settings_(std::move(settings)),
-      board_(board),
+      boards_(std::move(boards)),
+      nodes_(boards_.size()),
       requests_(settings_.maxRequests, static_cast<std::int64_t>(kSecondsPerMinute)),
-      failedLogins_(kFailedLoginLimit, kFailedLoginWindow) {}
+      failedLogins_(kFailedLoginLimit, kFailedLoginWindow) {
+  facts_.token = settings_.token;
+  for (const BoardWatch* board : boards_) facts_.boards.push_back(board->view().board);
+}
 
 WebServer::~WebServer() {
   stop();
+  for (Ready& ready : nodes_) ready.clear();
+  page_.clear();
 }
 
 std::string WebServer::start() {
@@ -284,96 +334,122 @@ void WebServer::run() {
   if (daemon_ != nullptr) MHD_run(daemon_);
 }
 
-bool WebServer::authorized(MHD_Connection* connection) const {
-  if (settings_.token.empty()) return true;
-  if (auto bearer = BearerToken(Header(connection, "Authorization"))) {
-    if (SameToken(*bearer, settings_.token)) return true;
+void WebServer::Ready::clear() {
+  // A response still being sent keeps itself, and the bytes, until it is done.
+  if (plain != nullptr) MHD_destroy_response(plain);
+  if (gzip != nullptr) MHD_destroy_response(gzip);
+  plain = gzip = nullptr;
+  answer.reset();
+}
+
+WebServer::Ready& WebServer::nodesAnswer(std::size_t board) {
+  Ready& ready = nodes_[board];
+  if (!ready.answer)
+    ready.answer = std::make_shared<ReadyAnswer>(BoardJson(boards_[board]->view()));
+  return ready;
+}
+
+WebServer::Ready& WebServer::pageAnswer() {
+  if (!page_.answer)
+    page_.answer = std::make_shared<ReadyAnswer>(NodePage(boards_.front()->view()));
+  return page_;
+}
+
+bool WebServer::serveReady(MHD_Connection* connection, Request& request, Ready& ready,
+                           const std::string& contentType, bool cached) {
+  const ReadyAnswer& answer = *ready.answer;
+  if (cached && MatchesEntityTag(Header(connection, "If-None-Match"), answer.entityTag())) {
+    MHD_Response* response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+    if (response == nullptr) return false;
+    AddReadyHeaders(response, contentType, answer, false, true);
+    request.status = MHD_HTTP_NOT_MODIFIED;
+    const MHD_Result queued = MHD_queue_response(connection, MHD_HTTP_NOT_MODIFIED, response);
+    MHD_destroy_response(response);
+    return queued == MHD_YES;
   }
-  if (auto cookie = CookieValue(Header(connection, "Cookie"), kTokenCookie)) {
-    if (SameToken(*cookie, settings_.token)) return true;
+  const bool gzip = cached && AcceptsGzip(Header(connection, "Accept-Encoding"));
+  MHD_Response*& response = gzip ? ready.gzip : ready.plain;
+  if (response == nullptr) {
+    response = SharedResponse(ready.answer, gzip);
+    if (response == nullptr) return false;
+    AddReadyHeaders(response, contentType, answer, gzip, cached);
+  }
+  request.status = MHD_HTTP_OK;
+  return MHD_queue_response(connection, MHD_HTTP_OK, response) == MHD_YES;
+}
+
+std::string WebServer::boardsJson() const {
+  std::string out = "{\"boards\":[";
+  for (std::size_t i = 0; i < boards_.size(); ++i) {
+    if (i > 0) out += ',';
+    out += BoardStateJson(boards_[i]->view());
+  }
+  return out + "]}";
+}
+
+bool WebServer::answer(MHD_Connection* connection, Request& request) {
+  constexpr std::string_view kJson = "application/json; charset=utf-8";
+  RequestFacts facts;
+  facts.method = request.method;
+  facts.path = request.url;
+  facts.version = request.version;
+  facts.hosts = Headers(connection, "Host");
+  facts.authorization = Header(connection, "Authorization");
+  facts.cookie = Header(connection, "Cookie");
+  facts.peer = request.client;
+  if (const char* board = MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "board")) {
+    facts.board = board;
+  }
+  facts.loginsExhausted = failedLogins_.exhausted(request.client, Now());
+  const Decision decision = Decide(facts, facts_);
+  if (decision.wrongToken) {
+    failedLogins_.take(request.client, Now());
+    LogEvent("wrong token from " + request.client);
+  }
+  if (!decision.log.empty()) {
+    LogEvent("request for the host name " + EscapedText(facts.hosts.front()) + " from " +
+             request.client + " refused: " + decision.log);
+  }
+  switch (decision.route) {
+    case Route::kRefuse: {
+      HeaderList none;
+      MHD_Response* response = MHD_create_response_from_buffer(
+          decision.text.size(), const_cast<char*>(decision.text.data()), MHD_RESPMEM_MUST_COPY);
+      if (response == nullptr) return false;
+      AddHeaders(response, decision.contentType, none);
+      for (const auto& [name, value] : decision.headers) {
+        MHD_add_response_header(response, name.c_str(), value.c_str());
+      }
+      request.status = decision.status;
+      const MHD_Result queued = MHD_queue_response(connection, decision.status, response);
+      MHD_destroy_response(response);
+      return queued == MHD_YES;
+    }
+    case Route::kAsset: {
+      const auto asset = FindWebAsset(request.url);
+      return ServerCallbacks::Respond(connection, request, MHD_HTTP_OK, asset->contentType,
+                                      asset->body);
+    }
+    case Route::kLoginPage:
+      return ServerCallbacks::Respond(connection, request, MHD_HTTP_OK, "text/html; charset=utf-8",
+                                      LoginPage(""));
+    case Route::kLogin: return login(connection, request);
+    case Route::kPage:
+      return serveReady(connection, request, pageAnswer(), "text/html; charset=utf-8", false);
+    case Route::kNodes:
+      return serveReady(connection, request, nodesAnswer(decision.board), std::string(kJson), true);
+    case Route::kBoards:
+      return ServerCallbacks::Respond(connection, request, MHD_HTTP_OK, kJson, boardsJson());
+    case Route::kMetrics:
+      return ServerCallbacks::Respond(connection, request, MHD_HTTP_NOT_FOUND,
+                                      "text/plain; charset=utf-8", "Not found.\n");
+    case Route::kEvents: return openStream(connection, request);
   }
   return false;
 }
 
-bool WebServer::answer(MHD_Connection* connection, Request& request) {
-  constexpr std::string_view kText = "text/plain; charset=utf-8";
-  constexpr std::string_view kJson = "application/json; charset=utf-8";
-  constexpr std::string_view kHtml = "text/html; charset=utf-8";
-  const std::string& url = request.url;
-  const std::string& method = request.method;
-  const bool get = method == "GET" || method == "HEAD";
-  const auto refuseMethod = [&](const char* allowed) {
-    return ServerCallbacks::Respond(connection, request, MHD_HTTP_METHOD_NOT_ALLOWED, kText,
-                                    "Method not allowed.\n", {{"Allow", allowed}});
-  };
-
-  if (settings_.token.empty() && !Header(connection, "Host").empty() &&
-      !LoopbackHost(Header(connection, "Host"))) {
-    LogEvent("request for the host name " + EscapedText(Header(connection, "Host")) + " from " +
-             request.client + " refused: without a token only this machine's names are served");
-    return ServerCallbacks::Respond(
-        connection, request, MHD_HTTP_FORBIDDEN, kText,
-        "Without a token bellwort-web answers only requests for 127.0.0.1, localhost or [::1];\n"
-        "to serve another host name, start it with --token-file.\n");
-  }
-  if (const auto asset = FindWebAsset(url)) {
-    if (!get) return refuseMethod("GET, HEAD");
-    return ServerCallbacks::Respond(connection, request, MHD_HTTP_OK, asset->contentType,
-                                    asset->body);
-  }
-  if (url == "/login") {
-    if (method == "POST") return login(connection, request);
-    if (!get) return refuseMethod("GET, HEAD, POST");
-    if (settings_.token.empty()) {
-      return ServerCallbacks::Respond(connection, request, MHD_HTTP_SEE_OTHER, kText, "",
-                                      {{"Location", "/"}});
-    }
-    return ServerCallbacks::Respond(connection, request, MHD_HTTP_OK, kHtml, LoginPage(""));
-  }
-  const bool page = url == "/";
-  const bool api = url == "/api/nodes";
-  const bool events = url == "/events";
-  if (!page && !api && !events) {
-    return ServerCallbacks::Respond(connection, request, MHD_HTTP_NOT_FOUND, kText, "Not found.\n");
-  }
-  if (events ? method != "GET" : !get) return refuseMethod(events ? "GET" : "GET, HEAD");
-  if (failedLogins_.exhausted(request.client, Now())) {
-    return ServerCallbacks::Respond(connection, request, MHD_HTTP_TOO_MANY_REQUESTS, kText,
-                                    "Too many wrong tokens from this address.\n",
-                                    {{"Retry-After", std::to_string(kFailedLoginWindow)}});
-  }
-  if (!authorized(connection)) {
-    const bool presented = !Header(connection, "Authorization").empty() ||
-                           CookieValue(Header(connection, "Cookie"), kTokenCookie).has_value();
-    if (presented) {
-      failedLogins_.take(request.client, Now());
-      LogEvent("wrong token from " + request.client);
-    }
-    if (page) {
-      return ServerCallbacks::Respond(connection, request, MHD_HTTP_SEE_OTHER, kText, "",
-                                      {{"Location", "/login"}});
-    }
-    return ServerCallbacks::Respond(connection, request, MHD_HTTP_UNAUTHORIZED, kJson,
-                                    ErrorJson("an access token is needed"),
-                                    {{"WWW-Authenticate", "Bearer realm=\"bellwort\""}});
-  }
-  if (page) {
-    return ServerCallbacks::Respond(connection, request, MHD_HTTP_OK, kHtml,
-                                    NodePage(board_.view()));
-  }
-  if (api) {
-    return ServerCallbacks::Respond(connection, request, MHD_HTTP_OK, kJson,
-                                    BoardJson(board_.view()));
-  }
-  return openStream(connection, request);
-}
-
 bool WebServer::login(MHD_Connection* connection, Request& request) {
   constexpr std::string_view kHtml = "text/html; charset=utf-8";
-  if (settings_.token.empty()) {
-    return ServerCallbacks::Respond(connection, request, MHD_HTTP_SEE_OTHER, "text/plain", "",
-                                    {{"Location", "/"}});
-  }
   if (failedLogins_.exhausted(request.client, Now())) {
     return ServerCallbacks::Respond(
         connection, request, MHD_HTTP_TOO_MANY_REQUESTS, kHtml,
@@ -411,12 +487,12 @@ bool WebServer::openStream(MHD_Connection* connection, Request& request) {
   stream.id = nextStreamId_++;
   stream.client = request.client;
   static const auto kRetry = std::make_shared<const std::string>("retry: 2000\n");
-  if (!boardMessage_) {
-    boardMessage_ = std::make_shared<const std::string>(
-        EventMessage("board", nextEventId_++, BoardJson(board_.view())));
-  }
   stream.add(kRetry);
-  stream.add(boardMessage_);
+  // The whole of every board on connect (and so on every reconnect), then only changes.
+  for (std::size_t board = 0; board < boards_.size(); ++board) {
+    stream.add(std::make_shared<const std::string>(
+        EventMessage("board", nextEventId_++, nodesAnswer(board).answer->body())));
+  }
   streams_.emplace(stream.id, std::move(owned));
   MHD_Response* response = MHD_create_response_from_callback(MHD_SIZE_UNKNOWN, kStreamBlock,
                                                              &ServerCallbacks::StreamRead, &stream,
@@ -460,20 +536,27 @@ void WebServer::broadcast(std::string text) {
   run();
 }
 
-void WebServer::publish(const BoardChange& change) {
-  boardMessage_.reset();  // made again, from this read, for the next stream that opens
+void WebServer::publish(std::size_t board, const BoardChange& change) {
+  // Made again, from this read, when next asked for.
+  nodes_[board].clear();
+  page_.clear();
   if (!change.any() || streams_.empty()) return;
-  const BoardView& view = board_.view();
+  const BoardView& view = boards_[board]->view();
   if (change.whole) {
-    broadcast(EventMessage("board", nextEventId_++, BoardJson(view)));
+    broadcast(EventMessage("board", nextEventId_++, nodesAnswer(board).answer->body()));
   } else {
     broadcast(EventMessage("change", nextEventId_++, ChangeJson(view, change.nodes)));
   }
 }
 
-void WebServer::publishReads() {
+void WebServer::publishHeartbeat() {
   if (streams_.empty()) return;
-  broadcast(EventMessage("reads", nextEventId_++, ReadsJson(board_.view())));
+  std::string beat = "{\"at\":" + JsonString(IsoTime(Now())) + ",\"boards\":[";
+  for (std::size_t i = 0; i < boards_.size(); ++i) {
+    if (i > 0) beat += ',';
+    beat += ReadsJson(boards_[i]->view());
+  }
+  broadcast(EventMessage("reads", nextEventId_++, beat + "]}"));
 }
 
 void WebServer::stop() {

@@ -1,19 +1,24 @@
-// The HTTP side of bellwort-web on libmicrohttpd: the routes, the token check, the bounds on
-// requests, and the live event streams. It runs in the caller's thread: the caller waits on
-// pollDescriptor() and calls run() when it is ready or when timeoutMs() has passed.
+// The HTTP side of bellwort-web on libmicrohttpd: carries out what request_decision.h decides,
+// serves the answers made once per change of a board (ready_answer.h), and keeps the live
+// event streams. It runs in the caller's thread: the caller waits on pollDescriptor() and
+// calls run() when it is ready or when timeoutMs() has passed.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "web/board_watch.h"
+#include "web/ready_answer.h"
+#include "web/request_decision.h"
 #include "web/request_limits.h"
 #include "web/web_options.h"
 
 struct MHD_Daemon;
 struct MHD_Connection;
+struct MHD_Response;
 
 namespace bellwort {
 
@@ -29,7 +34,8 @@ std::string EventMessage(std::string_view event, std::uint64_t id, std::string_v
 
 class WebServer {
  public:
-  WebServer(ServerSettings settings, const BoardWatch& board);
+  // boards: each board's watch, the first the default; they outlive the server.
+  WebServer(ServerSettings settings, std::vector<const BoardWatch*> boards);
   ~WebServer();
   WebServer(const WebServer&) = delete;
   WebServer& operator=(const WebServer&) = delete;
@@ -44,10 +50,11 @@ class WebServer {
   int timeoutMs() const;
   void run();
 
-  // Tells every live stream what changed on the board; called after every read.
-  void publish(const BoardChange& change);
-  // The reads counter and time on every live stream (and a sign of life for proxies).
-  void publishReads();
+  // A board was read: its answers are made again when next asked for, and every live
+  // stream is told what changed.
+  void publish(std::size_t board, const BoardChange& change);
+  // The heartbeat on every live stream: each board's reads counter and time.
+  void publishHeartbeat();
   // Ends every live stream and stops listening.
   void stop();
 
@@ -57,23 +64,36 @@ class WebServer {
   friend struct ServerCallbacks;
   struct Request;
   struct Stream;
+  // An answer made for the boards as they are, with the library's responses of it.
+  struct Ready {
+    std::shared_ptr<const ReadyAnswer> answer;
+    MHD_Response* plain = nullptr;
+    MHD_Response* gzip = nullptr;
+    void clear();
+  };
 
   // Answers a request whose body (if any) has arrived whole; false closes the connection.
   bool answer(MHD_Connection* connection, Request& request);
+  bool serveReady(MHD_Connection* connection, Request& request, Ready& ready,
+                  const std::string& contentType, bool cached);
   bool openStream(MHD_Connection* connection, Request& request);
   bool login(MHD_Connection* connection, Request& request);
-  bool authorized(MHD_Connection* connection) const;
+  Ready& nodesAnswer(std::size_t board);
+  Ready& pageAnswer();
+  std::string boardsJson() const;
   void broadcast(std::string message);
   void streamGone(Stream& stream);
 
   ServerSettings settings_;
-  const BoardWatch& board_;
+  std::vector<const BoardWatch*> boards_;
+  ServerFacts facts_;
   MHD_Daemon* daemon_ = nullptr;
   std::string address_;
   std::uint64_t nextEventId_ = 1;
   std::uint64_t nextStreamId_ = 1;
   std::map<std::uint64_t, std::unique_ptr<Stream>> streams_;
-  std::shared_ptr<const std::string> boardMessage_;  // the whole board for a new stream
+  std::vector<Ready> nodes_;  // per board
+  Ready page_;
   AddressWindows requests_;
   AddressWindows failedLogins_;
 };

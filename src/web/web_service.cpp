@@ -66,13 +66,13 @@ int WebService::waitMs() const {
 
 void WebService::readBoards() {
   const auto now = BoardFeed::Clock::now();
-  for (const auto& board : boards_) {
+  for (std::size_t i = 0; i < boards_.size(); ++i) {
     std::vector<std::string> events;
-    const auto change = board->readIfDue(now, std::time(nullptr), events);
+    const auto change = boards_[i]->readIfDue(now, std::time(nullptr), events);
     LogAll(events);
     if (!change) continue;
     LogAll(change->events);
-    server_->publish(*change);
+    server_->publish(i, *change);
   }
 }
 
@@ -87,7 +87,9 @@ int WebService::run() {
   const UniqueFd signals = StopSignals();
 
   const BoardFeed& first = *boards_.front();
-  server_ = std::make_unique<WebServer>(settings_.server, first.watch());
+  std::vector<const BoardWatch*> watches;
+  for (const auto& board : boards_) watches.push_back(&board->watch());
+  server_ = std::make_unique<WebServer>(settings_.server, std::move(watches));
   if (const std::string error = server_->start(); !error.empty()) {
     throw std::runtime_error(error);
   }
@@ -129,7 +131,7 @@ int WebService::run() {
     readBoards();
     if (BoardFeed::Clock::now() >= nextHeartbeat_) {
       nextHeartbeat_ = BoardFeed::Clock::now() + kHeartbeat;
-      server_->publishReads();
+      server_->publishHeartbeat();
     }
   }
   server_->stop();

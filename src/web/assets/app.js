@@ -144,7 +144,7 @@
       showHead(board);
       showChange(board);
     });
-    listen("reads", showReads);
+    listen("reads", function (beat) { showReads(beat.boards[0]); });
     source.addEventListener("error", function () {
       if (source.readyState === EventSource.CLOSED) {
         lost();
