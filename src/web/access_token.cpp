@@ -7,13 +7,17 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files/unique_fd.h"
+
 namespace bellwort {
 
 namespace {
 
 bool TokenCharacter(char c) {
+  // strchr finds a NUL byte too, as the string's own end: it is looked for only among the
+  // characters of the list.
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-         std::strchr("-._~+/=", c) != nullptr;
+         (c != '\0' && std::strchr("-._~+/=", c) != nullptr);
 }
 
 std::string_view TrimSpaces(std::string_view text) {
@@ -49,8 +53,9 @@ std::string FormDecode(std::string_view text) {
 
 TokenFile ReadTokenFile(const std::string& path) {
   TokenFile result;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) {
+  const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  const int fd = file.get();
+  if (!file) {
     result.error = "cannot open the token file " + path + ": " + std::strerror(errno);
     return result;
   }
@@ -73,7 +78,6 @@ TokenFile ReadTokenFile(const std::string& path) {
     }
     if (got < 0) result.error = "cannot read the token file " + path + ": " + std::strerror(errno);
   }
-  ::close(fd);
   if (!result.error.empty()) return result;
   std::string_view line(text);
   line = line.substr(0, line.find('\n'));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <utility>
 
 #include "platform/codecs/escaped_text.h"
+#include "platform/files/unique_fd.h"
 #include "web/access_token.h"
 #include "web/event_log.h"
 #include "web/html_page.h"
@@ -37,8 +39,15 @@ constexpr std::size_t kMostBody = 1024;
 constexpr std::size_t kMostPending = std::size_t{256} * 1024;
 constexpr std::size_t kStreamBlock = 4096;
 constexpr unsigned kIdleSeconds = 30;
-// Room beside the live streams for page loads and API calls.
-constexpr int kOtherConnections = 16;
+// A request must arrive whole within this time of its connection's start, or of the answer
+// before it on the same connection, however slowly it drips.
+constexpr auto kRequestDeadline = std::chrono::seconds(5);
+// Connections for page loads and API calls, beside the live streams: from one address, and
+// from all together.
+constexpr std::size_t kConnectionsPerAddress = 16;
+constexpr std::size_t kPlainConnections = 64;
+// Room in the library's own limit for connections pushed out but not yet closed.
+constexpr int kClosingConnections = 32;
 constexpr int kFailedLoginLimit = 10;
 constexpr std::int64_t kFailedLoginWindow = 600;
 constexpr std::uint64_t kSecondsPerMinute = 60;
@@ -54,6 +63,10 @@ std::int64_t Now() {
 std::string Header(MHD_Connection* connection, const char* name) {
   const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
   return value != nullptr ? value : "";
+}
+
+ConnectionBudget::Clock::time_point Monotonic() {
+  return ConnectionBudget::Clock::now();
 }
 
 std::string ClientAddress(MHD_Connection* connection) {
@@ -132,6 +145,13 @@ struct WebServer::Request {
   unsigned status = 0;
 };
 
+// One connection as the budgets know it.
+struct WebServer::Link {
+  ConnectionBudget::Id id = 0;
+  int fd = -1;
+  std::string client;
+};
+
 // A live connection. The messages it has still to send are shared by every stream they were
 // sent to, so a message costs its size once however many browsers watch.
 struct WebServer::Stream {
@@ -204,20 +224,22 @@ struct ServerCallbacks {
       WebServer::Request& held = *request;
       *state = request.release();
       if (!server.requests_.take(held.client, Now())) {
-        return Respond(connection, held, MHD_HTTP_TOO_MANY_REQUESTS, "text/plain; charset=utf-8",
-                       "Too many requests from this address; try again in a minute.\n",
-                       {{"Retry-After", "60"}})
-                   ? MHD_YES
-                   : MHD_NO;
+        const bool queued =
+            Respond(connection, held, MHD_HTTP_TOO_MANY_REQUESTS, "text/plain; charset=utf-8",
+                    "Too many requests from this address; try again in a minute.\n",
+                    {{"Retry-After", "60"}});
+        server.answered(connection, held);
+        return queued ? MHD_YES : MHD_NO;
       }
       const std::string length = Header(connection, "Content-Length");
       std::size_t declared = 0;
       const auto parsed = std::from_chars(length.data(), length.data() + length.size(), declared);
       if (!length.empty() && (parsed.ec != std::errc() || declared > kMostBody)) {
-        return Respond(connection, held, MHD_HTTP_CONTENT_TOO_LARGE, "text/plain; charset=utf-8",
-                       "The request body is too large.\n")
-                   ? MHD_YES
-                   : MHD_NO;
+        const bool queued =
+            Respond(connection, held, MHD_HTTP_CONTENT_TOO_LARGE, "text/plain; charset=utf-8",
+                    "The request body is too large.\n");
+        server.answered(connection, held);
+        return queued ? MHD_YES : MHD_NO;
       }
       return MHD_YES;
     }
@@ -229,20 +251,42 @@ struct ServerCallbacks {
       return MHD_YES;
     }
     if (request.status != 0) return MHD_YES;  // answered on the first call
-    return server.answer(connection, request) ? MHD_YES : MHD_NO;
+    const bool answered = server.answer(connection, request);
+    server.answered(connection, request);
+    return answered ? MHD_YES : MHD_NO;
   }
 
-  static void Completed(void* /*self*/, MHD_Connection* /*connection*/, void** state,
+  static void Connection(void* self, MHD_Connection* connection, void** context,
+                         MHD_ConnectionNotificationCode code) {
+    auto& server = *static_cast<WebServer*>(self);
+    if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+      *context = server.linkOpened(connection);
+    } else if (*context != nullptr) {
+      server.linkClosed(*static_cast<WebServer::Link*>(*context));
+      *context = nullptr;
+    }
+  }
+
+  static void Completed(void* self, MHD_Connection* connection, void** state,
                         MHD_RequestTerminationCode code) {
+    auto& server = *static_cast<WebServer*>(self);
     std::unique_ptr<WebServer::Request> request(static_cast<WebServer::Request*>(*state));
     *state = nullptr;
     if (!request) return;
+    // The connection may bring its next request: the deadline runs again.
+    if (WebServer::Link* link = server.linkOf(connection)) {
+      server.budget_.waiting(link->id, Monotonic());
+    }
     // The method and the path are the client's own bytes: escaped before they reach a log.
     std::string line = EscapedText(request->method) + ' ' + EscapedText(request->url) + ' ';
     line += request->status != 0 ? std::to_string(request->status) : "-";
     line += " from " + request->client;
     if (code != MHD_REQUEST_TERMINATED_COMPLETED_OK) line += " (connection closed early)";
-    LogEvent(line);
+    if (request->status >= 400) {
+      server.logRefusal(request->client, line);
+    } else {
+      LogEvent(line);
+    }
   }
 
   static ssize_t StreamRead(void* cls, std::uint64_t /*position*/, char* buffer, std::size_t most) {
@@ -274,7 +318,8 @@ WebServer::WebServer(ServerSettings settings, std::vector<const BoardWatch*> boa
       boards_(std::move(boards)),
       nodes_(boards_.size()),
       requests_(settings_.maxRequests, static_cast<std::int64_t>(kSecondsPerMinute)),
-      failedLogins_(kFailedLoginLimit, kFailedLoginWindow) {
+      failedLogins_(kFailedLoginLimit, kFailedLoginWindow),
+      budget_(kConnectionsPerAddress, kPlainConnections, kRequestDeadline) {
   facts_.token = settings_.token;
   for (const BoardWatch* board : boards_) facts_.boards.push_back(board->view().board);
 }
@@ -288,16 +333,15 @@ WebServer::~WebServer() {
 std::string WebServer::start() {
   const ListenAddress& listen = settings_.listen;
   const int family = listen.address.ss_family;
-  const int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return "cannot make a socket: " + std::string(std::strerror(errno));
+  UniqueFd socket(::socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  if (!socket) return "cannot make a socket: " + std::string(std::strerror(errno));
+  const int fd = socket.get();
   const int on = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   if (family == AF_INET6) ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&listen.address), listen.length) != 0 ||
-      ::listen(fd, 64) != 0) {
-    const std::string reason = std::strerror(errno);
-    ::close(fd);
-    return "cannot listen on " + listen.text + ": " + reason;
+      ::listen(fd, 128) != 0) {
+    return "cannot listen on " + listen.text + ": " + std::strerror(errno);
   }
   sockaddr_storage bound{};
   socklen_t length = sizeof bound;
@@ -308,13 +352,13 @@ std::string WebServer::start() {
       MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG, 0, nullptr, nullptr,
       &ServerCallbacks::Answer, this, MHD_OPTION_EXTERNAL_LOGGER, &ServerCallbacks::Log, this,
       MHD_OPTION_LISTEN_SOCKET, fd, MHD_OPTION_CONNECTION_LIMIT,
-      static_cast<unsigned>(settings_.maxLive + kOtherConnections),
+      static_cast<unsigned>(settings_.maxLive + static_cast<int>(kPlainConnections) +
+                            kClosingConnections),
       MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory, MHD_OPTION_CONNECTION_TIMEOUT,
-      kIdleSeconds, MHD_OPTION_NOTIFY_COMPLETED, &ServerCallbacks::Completed, this, MHD_OPTION_END);
-  if (daemon_ == nullptr) {
-    ::close(fd);
-    return "cannot start the HTTP server on " + listen.text;
-  }
+      kIdleSeconds, MHD_OPTION_NOTIFY_COMPLETED, &ServerCallbacks::Completed, this,
+      MHD_OPTION_NOTIFY_CONNECTION, &ServerCallbacks::Connection, this, MHD_OPTION_END);
+  if (daemon_ == nullptr) return "cannot start the HTTP server on " + listen.text;
+  static_cast<void>(socket.release());  // the library closes it when it stops
   return {};
 }
 
@@ -324,14 +368,93 @@ int WebServer::pollDescriptor() const {
 }
 
 int WebServer::timeoutMs() const {
+  if (daemon_ == nullptr) return -1;
+  long long wait = -1;
   MHD_UNSIGNED_LONG_LONG timeout = 0;
-  if (daemon_ == nullptr || MHD_get_timeout(daemon_, &timeout) != MHD_YES) return -1;
-  return timeout > static_cast<MHD_UNSIGNED_LONG_LONG>(INT_MAX) ? INT_MAX
-                                                                : static_cast<int>(timeout);
+  if (MHD_get_timeout(daemon_, &timeout) == MHD_YES) {
+    wait = static_cast<long long>(std::min<MHD_UNSIGNED_LONG_LONG>(timeout, INT_MAX));
+  }
+  const auto until = [&wait](long long ms) {
+    ms = std::max(ms, 0LL);
+    wait = wait < 0 ? ms : std::min(wait, ms);
+  };
+  if (!closing_.empty()) until(0);
+  if (const auto deadline = budget_.nextDeadline()) {
+    until(std::chrono::ceil<std::chrono::milliseconds>(*deadline - Monotonic()).count());
+  }
+  if (const auto flush = refusals_.nextFlush()) until((*flush - Now()) * 1000);
+  return static_cast<int>(wait);
 }
 
 void WebServer::run() {
-  if (daemon_ != nullptr) MHD_run(daemon_);
+  if (daemon_ == nullptr) return;
+  MHD_run(daemon_);
+  for (const ConnectionBudget::Id id : budget_.overdue(Monotonic())) {
+    budget_.closed(id);
+    closing_.push_back(id);
+    if (const auto link = links_.find(id); link != links_.end()) {
+      logRefusal(link->second->client, "connection from " + link->second->client +
+                                           " closed: its request did not arrive whole within " +
+                                           std::to_string(kRequestDeadline.count()) + " s");
+    }
+  }
+  if (!closing_.empty()) {
+    // Shut down here, outside the library's calls; it closes them at its next turn.
+    for (const ConnectionBudget::Id id : closing_) {
+      if (const auto link = links_.find(id); link != links_.end()) {
+        ::shutdown(link->second->fd, SHUT_RDWR);
+      }
+    }
+    closing_.clear();
+    MHD_run(daemon_);
+  }
+  for (const std::string& line : refusals_.flush(Now())) LogEvent(line);
+}
+
+WebServer::Link* WebServer::linkOpened(MHD_Connection* connection) {
+  auto link = std::make_unique<Link>();
+  link->id = nextLinkId_++;
+  link->client = ClientAddress(connection);
+  const MHD_ConnectionInfo* info =
+      MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+  link->fd = info != nullptr ? info->connect_fd : -1;
+  const ConnectionBudget::Admission admission = budget_.open(link->id, link->client, Monotonic());
+  for (const ConnectionBudget::Id pushed : admission.close) {
+    closing_.push_back(pushed);
+    if (const auto old = links_.find(pushed); old != links_.end()) {
+      logRefusal(old->second->client, "connection from " + old->second->client +
+                                          " closed before its request arrived, to make room");
+    }
+  }
+  if (admission.refused) {
+    closing_.push_back(link->id);
+    logRefusal(link->client, "connection from " + link->client +
+                                 " refused: all its places are taken by requests being answered");
+  }
+  Link* held = link.get();
+  links_.emplace(held->id, std::move(link));
+  return held;
+}
+
+void WebServer::linkClosed(Link& link) {
+  budget_.closed(link.id);
+  links_.erase(link.id);
+}
+
+WebServer::Link* WebServer::linkOf(MHD_Connection* connection) {
+  const MHD_ConnectionInfo* info =
+      MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+  return info != nullptr ? static_cast<Link*>(info->socket_context) : nullptr;
+}
+
+void WebServer::answered(MHD_Connection* connection, const Request& request) {
+  Link* link = linkOf(connection);
+  if (link == nullptr || request.status == 0) return;
+  budget_.answering(link->id);
+}
+
+void WebServer::logRefusal(const std::string& client, std::string line) {
+  if (auto shown = refusals_.note(client, std::move(line), Now())) LogEvent(*shown);
 }
 
 void WebServer::Ready::clear() {
@@ -407,8 +530,8 @@ bool WebServer::answer(MHD_Connection* connection, Request& request) {
     LogEvent("wrong token from " + request.client);
   }
   if (!decision.log.empty()) {
-    LogEvent("request for the host name " + EscapedText(facts.hosts.front()) + " from " +
-             request.client + " refused: " + decision.log);
+    logRefusal(request.client, "request for the host name " + EscapedText(facts.hosts.front()) +
+                                   " from " + request.client + " refused: " + decision.log);
   }
   switch (decision.route) {
     case Route::kRefuse: {
@@ -474,8 +597,9 @@ bool WebServer::login(MHD_Connection* connection, Request& request) {
 
 bool WebServer::openStream(MHD_Connection* connection, Request& request) {
   if (static_cast<int>(streams_.size()) >= settings_.maxLive) {
-    LogEvent("live connection from " + request.client +
-             " refused: " + std::to_string(streams_.size()) + " held, the most --max-live allows");
+    logRefusal(request.client, "live connection from " + request.client +
+                                   " refused: " + std::to_string(streams_.size()) +
+                                   " held, the most --max-live allows");
     return ServerCallbacks::Respond(
         connection, request, MHD_HTTP_SERVICE_UNAVAILABLE, "text/plain; charset=utf-8",
         "Too many live connections; try again later.\n", {{"Retry-After", "10"}});
@@ -494,6 +618,7 @@ bool WebServer::openStream(MHD_Connection* connection, Request& request) {
         EventMessage("board", nextEventId_++, nodesAnswer(board).answer->body())));
   }
   streams_.emplace(stream.id, std::move(owned));
+  if (Link* link = linkOf(connection)) budget_.stream(link->id);
   MHD_Response* response = MHD_create_response_from_callback(MHD_SIZE_UNKNOWN, kStreamBlock,
                                                              &ServerCallbacks::StreamRead, &stream,
                                                              &ServerCallbacks::StreamFree);

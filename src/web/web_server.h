@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "web/board_watch.h"
+#include "web/connection_budget.h"
 #include "web/ready_answer.h"
+#include "web/refusal_log.h"
 #include "web/request_decision.h"
 #include "web/request_limits.h"
 #include "web/web_options.h"
@@ -64,6 +66,7 @@ class WebServer {
   friend struct ServerCallbacks;
   struct Request;
   struct Stream;
+  struct Link;
   // An answer made for the boards as they are, with the library's responses of it.
   struct Ready {
     std::shared_ptr<const ReadyAnswer> answer;
@@ -82,6 +85,13 @@ class WebServer {
   Ready& pageAnswer();
   std::string boardsJson() const;
   void broadcast(std::string message);
+  // The budgets' side of a connection's life.
+  Link* linkOpened(MHD_Connection* connection);
+  void linkClosed(Link& link);
+  Link* linkOf(MHD_Connection* connection);
+  void answered(MHD_Connection* connection, const Request& request);
+  // A refused request or connection, in the log as the bounded log allows.
+  void logRefusal(const std::string& client, std::string line);
   void streamGone(Stream& stream);
 
   ServerSettings settings_;
@@ -96,6 +106,11 @@ class WebServer {
   Ready page_;
   AddressWindows requests_;
   AddressWindows failedLogins_;
+  ConnectionBudget budget_;
+  std::map<ConnectionBudget::Id, std::unique_ptr<Link>> links_;
+  ConnectionBudget::Id nextLinkId_ = 1;
+  std::vector<ConnectionBudget::Id> closing_;  // to be shut down after the library's turn
+  RefusalLog refusals_;
 };
 
 }  // namespace bellwort

@@ -3,6 +3,7 @@ token, a token file others may read), the token by bearer header and by the logi
 cookie, the headers every answer carries, the bounds on requests and live connections, the
 JSON of /api/nodes, one log line per event, and a board left exactly as it was."""
 
+import gzip
 import json
 import os
 import socket
@@ -82,6 +83,39 @@ def headers_and_routes(server):
     expect(status == 413, "a 5000-byte body gave %d" % status)
     status, _, _ = request(server.url("/"), headers={"X-Padding": "y" * 20000})
     expect(status in (413, 431), "a 20 kB header gave %d" % status)
+
+
+def raw_status(server, head):
+    """The status of an answer to a request written byte for byte."""
+    with socket.create_connection(tuple(server.address.rsplit(":", 1)), timeout=5) as sock:
+        sock.sendall(head)
+        answer = b""
+        while b"\r\n" not in answer:
+            chunk = sock.recv(4096)
+            if not chunk:
+                break
+            answer += chunk
+    return int(answer.split(b" ", 2)[1]) if answer else None
+
+
+def hosts_and_repeats(server):
+    for what, head, wanted in (
+            ("no Host", b"GET /api/nodes HTTP/1.1\r\n\r\n", 400),
+            ("two Hosts", b"GET /api/nodes HTTP/1.1\r\nHost: 127.0.0.1\r\nHost: 127.0.0.1\r\n\r\n",
+             400),
+            ("a userinfo", b"GET /api/nodes HTTP/1.1\r\nHost: 127.0.0.1:80@evil\r\n\r\n", 400),
+            ("HTTP/1.0 without a Host", b"GET /api/nodes HTTP/1.0\r\n\r\n", 200)):
+        status = raw_status(server, head)
+        expect(status == wanted, "%s gave %s, not %d" % (what, status, wanted))
+    status, headers, body = request(server.url("/api/nodes"))
+    tag = headers["ETag"]
+    expect(status == 200 and tag and tag.startswith('"'), "no ETag on /api/nodes: %s" % tag)
+    status, headers, again = request(server.url("/api/nodes"), headers={"If-None-Match": tag})
+    expect(status == 304 and not again and headers["ETag"] == tag, "a repeat gave %d" % status)
+    status, headers, packed = request(server.url("/api/nodes"),
+                                      headers={"Accept-Encoding": "gzip"})
+    expect(status == 200 and headers["Content-Encoding"] == "gzip" and
+           gzip.decompress(packed) == body, "gzip gave %d %s" % (status, headers))
 
 
 def api_nodes(server, board):
@@ -208,6 +242,7 @@ def main():
         server = Server(board).started()
         try:
             headers_and_routes(server)
+            hosts_and_repeats(server)
             api_nodes(server, board)
         finally:
             status = server.stop()

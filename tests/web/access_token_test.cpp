@@ -50,6 +50,8 @@ TEST_F(TokenFileTest, TakesTheFirstLineOfAFileOnlyItsOwnerMayRead) {
       {"\n" + good + "\n", 0600, "", "shorter than 16"},
       {"has a blank inside it\n", 0600, "", "only letters, digits"},
       {"semicolon;in-the-token\n", 0600, "", "only letters, digits"},
+      {good + std::string(1, '\0') + "tail\n", 0600, "", "only letters, digits"},
+      {std::string(1, '\0') + good + "\n", 0600, "", "only letters, digits"},
   };
   int n = 0;
   for (const Case& c : cases) {
