@@ -7,11 +7,12 @@
 #   assembler of the demo's DOS stand-ins), test (everything building, testing, linting and
 #   packaging need; the default)
 set -euo pipefail
-demo=(g++ cmake ninja-build pkg-config python3 libcups2-dev libasound2-dev libmicrohttpd-dev)
+demo=(g++ cmake ninja-build pkg-config python3 libcups2-dev libasound2-dev libmicrohttpd-dev
+      zlib1g-dev)
 dosbox=(dosbox nasm)
 test=("${demo[@]}" "${dosbox[@]}" libgtest-dev libgmock-dev libbenchmark-dev cups chromium tmux
       grep procps git ripgrep htop clang libclang-rt-14-dev clang-format clang-tidy dpkg-dev file
-      man-db lintian systemd xvfb xauth)
+      man-db lintian systemd xvfb xauth prometheus wrk nginx-light nodejs npm)
 packages=()
 for set in "${@:-test}"; do
   case $set in

@@ -24,6 +24,7 @@
 #include "web/event_log.h"
 #include "web/html_page.h"
 #include "web/json.h"
+#include "web/metrics.h"
 #include "web/web_assets.h"
 
 namespace bellwort {
@@ -501,6 +502,12 @@ bool WebServer::serveReady(MHD_Connection* connection, Request& request, Ready& 
   return MHD_queue_response(connection, MHD_HTTP_OK, response) == MHD_YES;
 }
 
+std::vector<const BoardView*> WebServer::boards() const {
+  std::vector<const BoardView*> views;
+  for (const BoardWatch* board : boards_) views.push_back(&board->view());
+  return views;
+}
+
 std::string WebServer::boardsJson() const {
   std::string out = "{\"boards\":[";
   for (std::size_t i = 0; i < boards_.size(); ++i) {
@@ -564,8 +571,8 @@ bool WebServer::answer(MHD_Connection* connection, Request& request) {
     case Route::kBoards:
       return ServerCallbacks::Respond(connection, request, MHD_HTTP_OK, kJson, boardsJson());
     case Route::kMetrics:
-      return ServerCallbacks::Respond(connection, request, MHD_HTTP_NOT_FOUND,
-                                      "text/plain; charset=utf-8", "Not found.\n");
+      return ServerCallbacks::Respond(connection, request, MHD_HTTP_OK, kMetricsContentType,
+                                      MetricsText(boards(), ReadProcessFigures()));
     case Route::kEvents: return openStream(connection, request);
   }
   return false;

@@ -84,6 +84,7 @@ class WebServer {
   Ready& nodesAnswer(std::size_t board);
   Ready& pageAnswer();
   std::string boardsJson() const;
+  std::vector<const BoardView*> boards() const;
   void broadcast(std::string message);
   // The budgets' side of a connection's life.
   Link* linkOpened(MHD_Connection* connection);
