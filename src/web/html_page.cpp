@@ -23,12 +23,12 @@ std::string LocalClock(std::int64_t secondsSinceEpoch) {
   return text;
 }
 
-std::string Row(const NodeView& node, bool withOperation) {
+std::string Row(const NodeView& node, bool withOperation, const std::string& prefix) {
   std::string classes;
   if (!node.active) classes += " inactive";
   if (node.paging) classes += " paging";
   if (node.watchedAs) classes += " watched";
-  std::string row = "<tr id=\"node-" + std::to_string(node.node) + "\" data-node=\"" +
+  std::string row = "<tr id=\"" + prefix + "node-" + std::to_string(node.node) + "\" data-node=\"" +
                     std::to_string(node.node) + "\"";
   if (!classes.empty()) row += " class=\"" + classes.substr(1) + "\"";
   row += "><td class=\"number\">" + std::to_string(node.node) + "</td><td class=\"status\">" +
@@ -38,6 +38,47 @@ std::string Row(const NodeView& node, bool withOperation) {
     row += "<td class=\"operation\">" + HtmlEscape(node.operation.value_or("")) + "</td>";
   }
   return row + "</tr>\n";
+}
+
+// The ids of the first board's elements stand alone; the others' carry a prefix.
+std::string Prefix(std::size_t index) {
+  return index == 0 ? std::string() : "b" + std::to_string(index) + "-";
+}
+
+// One board: its name, reads, error, banner and node table, in a section of its own.
+std::string BoardSection(const BoardView& board, std::size_t index) {
+  const std::string prefix = Prefix(index);
+  bool withOperation = false;
+  for (const NodeView& node : board.nodes) withOperation = withOperation || node.operation;
+  const std::string name = HtmlEscape(board.board);
+  std::string page = "<section class=\"board\" id=\"" + prefix + "board\" data-board=\"" + name +
+                     "\" aria-labelledby=\"" + prefix + "title\">\n<h2 id=\"" + prefix +
+                     "title\">" + name + "</h2>\n";
+  page += "<p class=\"meta\"><span id=\"" + prefix +
+          "reads\">Reads: " + std::to_string(board.reads) + "</span> <span id=\"" + prefix +
+          "read-time\">";
+  if (board.readAt > 0) page += "read at " + LocalClock(board.readAt);
+  page += "</span></p>\n";
+  page += "<p id=\"" + prefix + "stale\" class=\"stale\" hidden></p>\n";
+  page += "<p id=\"" + prefix + "error\" class=\"error\"";
+  if (board.error.empty()) page += " hidden";
+  page += ">" + HtmlEscape(board.error) + "</p>\n";
+  const std::vector<std::string> banner = BannerLines(board);
+  page += "<div id=\"" + prefix + "banner\" class=\"banner\" role=\"alert\"";
+  if (banner.empty()) page += " hidden";
+  page += ">";
+  for (const std::string& line : banner) page += "<p>" + HtmlEscape(line) + "</p>";
+  page += "</div>\n";
+  page += "<table id=\"" + prefix + "nodes\"";
+  if (withOperation) page += " class=\"with-operation\"";
+  page += "><caption class=\"hidden-caption\">The nodes of " + name +
+          "</caption><thead><tr><th class=\"number\">#</th>"
+          "<th class=\"status\">Status</th><th class=\"user\">User</th>";
+  if (withOperation) page += "<th class=\"operation\">Operation</th>";
+  page += "</tr></thead>\n<tbody>\n";
+  for (const NodeView& node : board.nodes) page += Row(node, withOperation, prefix);
+  page += "</tbody></table>\n</section>\n";
+  return page;
 }
 
 }  // namespace
@@ -59,8 +100,10 @@ std::string HtmlEscape(std::string_view utf8) {
 }
 
 std::string NodePage(const BoardView& board) {
-  bool withOperation = false;
-  for (const NodeView& node : board.nodes) withOperation = withOperation || node.operation;
+  return NodePage(std::vector<const BoardView*>{&board});
+}
+
+std::string NodePage(const std::vector<const BoardView*>& boards) {
   std::string page(kHead);
   page +=
       "<title>Bellwort nodes</title>\n"
@@ -69,33 +112,22 @@ std::string NodePage(const BoardView& board) {
       "<body>\n"
       "<header>\n"
       "<h1>Bellwort v4.0 Node Monitor</h1>\n"
-      "<p class=\"meta\"><span id=\"reads\">Reads: " +
-      std::to_string(board.reads) + "</span> <span id=\"read-time\">";
-  if (board.readAt > 0) page += "read at " + LocalClock(board.readAt);
-  page +=
-      "</span> <span id=\"connection\" class=\"connection lost\">Not live yet</span></p>\n"
-      "</header>\n";
-  page += "<p id=\"error\" class=\"error\"";
-  if (board.error.empty()) page += " hidden";
-  page += ">" + HtmlEscape(board.error) + "</p>\n";
-  const std::vector<std::string> banner = BannerLines(board);
-  page += "<div id=\"banner\" class=\"banner\" role=\"alert\"";
-  if (banner.empty()) page += " hidden";
+      "<p class=\"meta\"><span id=\"connection\" class=\"connection lost\">Not live yet</span> "
+      "<span id=\"last-data\"></span></p>\n";
+  // On a phone one board shows at a time; these buttons choose it.
+  page += "<nav id=\"board-choice\" aria-label=\"Boards\"";
+  if (boards.size() < 2) page += " hidden";
   page += ">";
-  for (const std::string& line : banner) page += "<p>" + HtmlEscape(line) + "</p>";
-  page += "</div>\n";
-  page += "<table id=\"nodes\"";
-  if (withOperation) page += " class=\"with-operation\"";
+  for (std::size_t i = 0; i < boards.size(); ++i) {
+    page += "<button type=\"button\" data-section=\"" + Prefix(i) + "board\" aria-pressed=\"" +
+            (i == 0 ? "true" : "false") + "\">" + HtmlEscape(boards[i]->board) + "</button>";
+  }
+  page += "</nav>\n</header>\n<main id=\"boards\">\n";
+  for (std::size_t i = 0; i < boards.size(); ++i) page += BoardSection(*boards[i], i);
   page +=
-      "><thead><tr><th class=\"number\">#</th><th class=\"status\">Status</th>"
-      "<th class=\"user\">User</th>";
-  if (withOperation) page += "<th class=\"operation\">Operation</th>";
-  page += "</tr></thead>\n<tbody>\n";
-  for (const NodeView& node : board.nodes) page += Row(node, withOperation);
-  page +=
-      "</tbody></table>\n"
       "<noscript><p class=\"error\">Live updates need JavaScript; reload the page to see the "
       "board as it is now.</p></noscript>\n"
+      "</main>\n"
       "</body>\n</html>\n";
   return page;
 }
@@ -106,7 +138,8 @@ std::string LoginPage(std::string_view message) {
       "<title>Bellwort: log in</title>\n"
       "</head>\n"
       "<body class=\"login\">\n"
-      "<h1>Bellwort v4.0 Node Monitor</h1>\n";
+      "<header><h1>Bellwort v4.0 Node Monitor</h1></header>\n"
+      "<main>\n";
   if (!message.empty()) page += "<p class=\"error\">" + HtmlEscape(message) + "</p>\n";
   page +=
       "<form method=\"post\" action=\"/login\">\n"
@@ -115,6 +148,7 @@ std::string LoginPage(std::string_view message) {
       "required autofocus>\n"
       "<button type=\"submit\">Log in</button>\n"
       "</form>\n"
+      "</main>\n"
       "</body>\n</html>\n";
   return page;
 }

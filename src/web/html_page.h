@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "web/board_view.h"
 
@@ -12,7 +13,9 @@ namespace bellwort {
 // Text made safe for element content and for quoted attribute values.
 std::string HtmlEscape(std::string_view utf8);
 
-// The node page, with the board as it is now.
+// The node page, with every board as it is now, each in a section of its own.
+std::string NodePage(const std::vector<const BoardView*>& boards);
+// The page of one board.
 std::string NodePage(const BoardView& board);
 
 // The page that asks for the access token; message (plain text) is shown above the field.

@@ -1,14 +1,21 @@
 // bellwort-web: the board's node list for a browser, read-only and live. The command line is
 // checked here; the service (web_service.h) then owns the boards and the one loop.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "config/configuration.h"
 #include "platform/codecs/escaped_text.h"
+#include "platform/files/unique_fd.h"
 #include "platform/program/headless_platform.h"
 #include "toolkit/failure.h"
 #include "toolkit/program_info.h"
@@ -54,27 +61,93 @@ Checked CheckOptions(const bellwort::WebOptions& options) {
   return checked;
 }
 
-int Serve(const bellwort::WebOptions& options) {
-  Checked checked = CheckOptions(options);
-  if (!checked.error.empty()) return Fail(checked.error, checked.status);
+// The current directory moved to a board's for a while: its BELLWORT.CFG, BELLWORT.DRV and
+// relative names are found there, as for a program started in it.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::string& directory)
+      : back_(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {
+    if (!back_ || ::chdir(directory.c_str()) != 0) error_ = std::strerror(errno);
+  }
+  ~InDirectory() {
+    if (back_ && ::fchdir(back_.get()) != 0) std::perror("bellwort-web: fchdir");
+  }
+  InDirectory(const InDirectory&) = delete;
+  InDirectory& operator=(const InDirectory&) = delete;
+  const std::string& error() const { return error_; }
 
-  const auto headless = bellwort::HeadlessPlatform::open();
-  bellwort::Platform& platform = headless->platform();
+ private:
+  bellwort::UniqueFd back_;
+  std::string error_;
+};
+
+// A name of BELLWORT.CFG as it stands in the board's directory: relative names are taken
+// against it now, so that they hold when the directory is left.
+std::string Anchored(bellwort::Platform& platform, const std::string& name) {
+  // A name without a drive letter is taken against the current directory or its drive.
+  if (name.empty() || (name.size() >= 2 && name[1] == ':')) return name;
+  const bellwort::ResolvedPath path = platform.paths().resolve(name);
+  return path.error == 0 ? bellwort::AbsoluteHostPath(path.native) : name;
+}
+
+struct OpenBoard {
+  std::unique_ptr<bellwort::HeadlessPlatform> platform;
+  std::unique_ptr<bellwort::BoardFeed> feed;
+};
+
+// One board, its settings read in its directory (empty: the current one); an error message
+// and exit status when it cannot be followed.
+OpenBoard OpenOne(const std::string& name, const std::string& directory, std::string& error) {
+  std::optional<InDirectory> there;
+  const std::string which = directory.empty() ? "" : "board " + name + ": ";
+  if (!directory.empty()) {
+    there.emplace(directory);
+    if (!there->error().empty()) {
+      error = which + "cannot enter " + bellwort::EscapedText(directory) + ": " + there->error();
+      return {};
+    }
+  }
+  OpenBoard board;
+  board.platform = bellwort::HeadlessPlatform::open();
+  bellwort::Platform& platform = board.platform->platform();
   bellwort::Configuration config;
   try {
     bellwort::ReadConfiguration(platform, config);
   } catch (const bellwort::RuntimeFailure&) {
-    return Fail(
-        "BELLWORT.CFG cannot be read in this directory (it must hold fourteen lines); start "
-        "bellwort-web in the Bellwort directory",
-        1);
+    error = directory.empty()
+                ? "BELLWORT.CFG cannot be read in this directory (it must hold fourteen lines); "
+                  "start bellwort-web in the Bellwort directory"
+                : which + "BELLWORT.CFG cannot be read in " + bellwort::EscapedText(directory) +
+                      " (it must hold fourteen lines)";
+    return {};
   }
-  std::vector<std::unique_ptr<bellwort::BoardFeed>> boards;
-  boards.push_back(std::make_unique<bellwort::BoardFeed>(
-      "main", platform, config.line(bellwort::config_line::kNodeStatusFile),
-      config.line(bellwort::config_line::kCallerSearchList)));
-  if (const std::string error = boards.back()->open(); !error.empty()) return Fail(error, 1);
-  bellwort::WebService service(std::move(checked.settings), std::move(boards));
+  const std::string nodes = config.line(bellwort::config_line::kNodeStatusFile);
+  const std::string list = config.line(bellwort::config_line::kCallerSearchList);
+  board.feed = std::make_unique<bellwort::BoardFeed>(
+      name, platform, directory.empty() ? nodes : Anchored(platform, nodes),
+      directory.empty() || list.size() <= 3 ? list : Anchored(platform, list));
+  if (const std::string failed = board.feed->open(); !failed.empty()) {
+    error = which + failed;
+    return {};
+  }
+  return board;
+}
+
+int Serve(const bellwort::WebOptions& options) {
+  Checked checked = CheckOptions(options);
+  if (!checked.error.empty()) return Fail(checked.error, checked.status);
+
+  std::vector<bellwort::BoardOption> wanted = options.boards;
+  if (wanted.empty()) wanted.push_back({bellwort::kDefaultBoardName, ""});
+  std::vector<OpenBoard> open;
+  std::vector<std::unique_ptr<bellwort::BoardFeed>> feeds;
+  for (const bellwort::BoardOption& board : wanted) {
+    std::string error;
+    open.push_back(OpenOne(board.name, board.directory, error));
+    if (!error.empty()) return Fail(error, 1);
+    feeds.push_back(std::move(open.back().feed));
+  }
+  bellwort::WebService service(std::move(checked.settings), std::move(feeds));
   return service.run();
 }
 

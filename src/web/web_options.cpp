@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -20,16 +21,42 @@ std::optional<int> WholeNumber(const std::string& text, int low, int high) {
   return value;
 }
 
+bool BoardNameCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_';
+}
+
+// NAME=DIR of --board; the message why not, or empty.
+std::string ParseBoard(const std::string& value, std::vector<BoardOption>& boards) {
+  const std::size_t equals = value.find('=');
+  const std::string name = value.substr(0, equals);
+  const std::string example = " (for example --board main=/srv/bbs/bellwort)";
+  if (equals == std::string::npos || equals + 1 == value.size()) {
+    return "--board " + value + ": not NAME=DIR" + example;
+  }
+  if (name.empty() || name.size() > 32 ||
+      !std::all_of(name.begin(), name.end(), BoardNameCharacter)) {
+    return "--board " + value + ": a board's name is 1 to 32 letters, digits or - . _";
+  }
+  for (const BoardOption& board : boards) {
+    if (board.name == name) return "--board " + value + ": the board " + name + " is named twice";
+  }
+  boards.push_back({name, value.substr(equals + 1)});
+  return {};
+}
+
 }  // namespace
 
 const char* const kWebHelp =
-    "Usage: bellwort-web [--listen ADDRESS:PORT] [--token-file FILE] [--max-live N]\n"
-    "                    [--max-requests N] [--no-inotify]\n"
+    "Usage: bellwort-web [--board NAME=DIR]... [--listen ADDRESS:PORT]\n"
+    "                    [--token-file FILE] [--max-live N] [--max-requests N]\n"
+    "                    [--no-inotify]\n"
     "\n"
     "A read-only web view of the board's nodes that a browser keeps live: the node\n"
     "list as the node monitor shows it, the reads counter and time, and a banner\n"
     "while a node pages the sysop or a caller on the caller search list is on. Start\n"
-    "it in the Bellwort directory: it reads BELLWORT.CFG there (line 3, the node\n"
+    "it in the Bellwort directory (or name each board with --board): it reads\n"
+    "BELLWORT.CFG there (line 3, the node\n"
     "status file; line 8, the caller search list) and never writes a file. It reads\n"
     "the node status file on each change that inotify tells of (at most every 20\n"
     "ms), or every second where inotify cannot follow it (a network file system, a\n"
@@ -37,10 +64,17 @@ const char* const kWebHelp =
     "error, one line each.\n"
     "\n"
     "  GET /            the page (phone and desktop), live through /events\n"
-    "  GET /api/nodes   the same as JSON, for scripts\n"
+    "  GET /api/nodes   the first board as JSON, for scripts (ETag, gzip);\n"
+    "                   ?board=NAME for another\n"
+    "  GET /api/boards  every board's state\n"
     "  GET /events      the live event stream (Server-Sent Events)\n"
+    "  GET /metrics     every board in Prometheus's text format\n"
     "\n"
     "Options:\n"
+    "  --board NAME=DIR       a board to show, named NAME (1 to 32 letters, digits\n"
+    "                         or - . _), whose BELLWORT.CFG and BELLWORT.DRV are in\n"
+    "                         DIR; repeat it for each board. Without it the current\n"
+    "                         directory is the one board, named main\n"
     "  --listen ADDRESS:PORT  where to listen (default 127.0.0.1:8080); ADDRESS is\n"
     "                         an IPv4 address, an IPv6 address in brackets such as\n"
     "                         [::1], or localhost; PORT 0 takes any free port. Any\n"
@@ -172,7 +206,7 @@ ParsedOptions ParseWebOptions(const std::vector<std::string>& arguments) {
       continue;
     }
     const bool takesValue = name == "--listen" || name == "--token-file" || name == "--max-live" ||
-                            name == "--max-requests";
+                            name == "--max-requests" || name == "--board";
     if (!takesValue) {
       parsed.error = "unknown argument " + argument;
       return parsed;
@@ -193,6 +227,9 @@ ParsedOptions ParseWebOptions(const std::vector<std::string>& arguments) {
       options.listen = *value;
     } else if (name == "--token-file") {
       options.tokenFile = *value;
+    } else if (name == "--board") {
+      parsed.error = ParseBoard(*value, options.boards);
+      if (!parsed.error.empty()) return parsed;
     } else if (name == "--max-live") {
       const auto number = WholeNumber(*value, 1, 10000);
       if (!number) {

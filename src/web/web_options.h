@@ -30,7 +30,16 @@ bool LoopbackHost(std::string_view host);
 // The address of a socket as text (IPv4 dotted, IPv6 in brackets) with its port.
 std::string SocketAddressText(const sockaddr* address, bool withPort);
 
+struct BoardOption {
+  std::string name;       // 1 to 32 letters, digits or - . _
+  std::string directory;  // holds the board's BELLWORT.CFG and BELLWORT.DRV
+};
+
+// The name a board has without --board.
+inline constexpr const char* kDefaultBoardName = "main";
+
 struct WebOptions {
+  std::vector<BoardOption> boards;  // empty: the current directory is the one board
   std::string listen = "127.0.0.1:8080";
   std::string tokenFile;
   int maxLive = 32;        // live event streams held at once

@@ -474,8 +474,7 @@ WebServer::Ready& WebServer::nodesAnswer(std::size_t board) {
 }
 
 WebServer::Ready& WebServer::pageAnswer() {
-  if (!page_.answer)
-    page_.answer = std::make_shared<ReadyAnswer>(NodePage(boards_.front()->view()));
+  if (!page_.answer) page_.answer = std::make_shared<ReadyAnswer>(NodePage(boards()));
   return page_;
 }
 

@@ -24,10 +24,6 @@ namespace {
 // knows the server is gone or hung.
 constexpr auto kHeartbeat = std::chrono::seconds(5);
 
-void LogAll(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) LogEvent(line);
-}
-
 // SIGINT and SIGTERM arrive as a descriptor, so the loop ends between two steps.
 UniqueFd StopSignals() {
   sigset_t stopSignals;
@@ -69,21 +65,28 @@ void WebService::readBoards() {
   for (std::size_t i = 0; i < boards_.size(); ++i) {
     std::vector<std::string> events;
     const auto change = boards_[i]->readIfDue(now, std::time(nullptr), events);
-    LogAll(events);
+    logBoard(i, events);
     if (!change) continue;
-    LogAll(change->events);
+    logBoard(i, change->events);
     server_->publish(i, *change);
   }
 }
 
+void WebService::logBoard(std::size_t board, const std::vector<std::string>& lines) const {
+  // With several boards each line says whose it is.
+  const std::string prefix = boards_.size() > 1 ? "board " + boards_[board]->name() + ": " : "";
+  for (const std::string& line : lines) LogEvent(prefix + line);
+}
+
 int WebService::run() {
   std::vector<std::string> events;
-  for (const auto& board : boards_) {
-    const BoardChange first =
-        board->start(BoardFeed::Clock::now(), std::time(nullptr), settings_.allowNotify, events);
+  for (std::size_t i = 0; i < boards_.size(); ++i) {
+    events.clear();
+    const BoardChange first = boards_[i]->start(BoardFeed::Clock::now(), std::time(nullptr),
+                                                settings_.allowNotify, events);
     events.insert(events.end(), first.events.begin(), first.events.end());
+    logBoard(i, events);
   }
-  LogAll(events);
   const UniqueFd signals = StopSignals();
 
   const BoardFeed& first = *boards_.front();
@@ -94,10 +97,22 @@ int WebService::run() {
     throw std::runtime_error(error);
   }
   const ServerSettings& server = settings_.server;
-  LogEvent("listening on http://" + server_->address() + "/ for " + first.watch().shownFileName() +
-           " (" + std::to_string(first.watch().view().nodes.size()) + " nodes" +
-           (server.token.empty() ? ", no token" : ", token required") + ", at most " +
-           std::to_string(server.maxLive) + " live connections)");
+  const std::string limits = std::string(server.token.empty() ? "no token" : "token required") +
+                             ", at most " + std::to_string(server.maxLive) + " live connections";
+  std::string shown;
+  if (boards_.size() == 1) {
+    shown = first.watch().shownFileName() + " (" +
+            std::to_string(first.watch().view().nodes.size()) + " nodes, " + limits + ")";
+  } else {
+    shown = std::to_string(boards_.size()) + " boards:";
+    for (const auto& board : boards_) {
+      shown += std::string(board == boards_.front() ? " " : ", ") + board->name() + " (" +
+               board->watch().shownFileName() + ", " +
+               std::to_string(board->watch().view().nodes.size()) + " nodes)";
+    }
+    shown += "; " + limits;
+  }
+  LogEvent("listening on http://" + server_->address() + "/ for " + shown);
   if (!server.listen.loopback()) {
     LogEvent("the token travels in clear text unless an HTTPS proxy stands in front");
   }
@@ -126,7 +141,7 @@ int WebService::run() {
       if ((waits[i + 2].revents & POLLIN) == 0) continue;
       events.clear();
       boards_[i]->heard(now, events);
-      LogAll(events);
+      logBoard(i, events);
     }
     readBoards();
     if (BoardFeed::Clock::now() >= nextHeartbeat_) {

@@ -29,6 +29,7 @@ class WebService {
   // Milliseconds poll may wait before something falls due.
   int waitMs() const;
   void readBoards();
+  void logBoard(std::size_t board, const std::vector<std::string>& lines) const;
 
   ServiceSettings settings_;
   std::vector<std::unique_ptr<BoardFeed>> boards_;

@@ -129,3 +129,43 @@ TEST(LoginPage, AsksForTheTokenAndEscapesItsMessage) {
 
 }  // namespace
 }  // namespace bellwort
+
+namespace bellwort {
+namespace {
+
+TEST(NodePage, ShowsEveryBoardInItsSectionWithItsBannerAndAChoiceForPhones) {
+  BoardView first;
+  first.board = "main";
+  first.nodes.push_back(ViewOfRecord(1, std::string(53, ' '), {}));
+  BoardView second;
+  second.board = "<second>";
+  NodeView paging = ViewOfRecord(1, std::string(53, ' '), {});
+  paging.paging = true;
+  paging.name = "JANE";
+  second.nodes = {paging};
+  const std::string page = NodePage(std::vector<const BoardView*>{&first, &second});
+  EXPECT_NE(page.find("<main id=\"boards\">"), std::string::npos);
+  EXPECT_LT(page.find("</header>"), page.find("<main"));
+  EXPECT_LT(page.find("<noscript>"), page.find("</main>"));
+  EXPECT_NE(page.find("<section class=\"board\" id=\"board\" data-board=\"main\""),
+            std::string::npos);
+  EXPECT_NE(page.find("<section class=\"board\" id=\"b1-board\" data-board=\"&lt;second&gt;\""),
+            std::string::npos);
+  EXPECT_NE(page.find("<h2 id=\"b1-title\">&lt;second&gt;</h2>"), std::string::npos);
+  EXPECT_NE(page.find("<tr id=\"node-1\""), std::string::npos);
+  EXPECT_NE(page.find("<tr id=\"b1-node-1\" data-node=\"1\""), std::string::npos);
+  EXPECT_NE(page.find("<div id=\"banner\" class=\"banner\" role=\"alert\" hidden></div>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<div id=\"b1-banner\" class=\"banner\" role=\"alert\"><p>JANE is Paging "
+                      "Sysop on node: 1</p></div>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<nav id=\"board-choice\" aria-label=\"Boards\"><button"), std::string::npos);
+  EXPECT_NE(page.find("data-section=\"b1-board\" aria-pressed=\"false\">&lt;second&gt;</button>"),
+            std::string::npos);
+  // One board needs no choice.
+  EXPECT_NE(NodePage(first).find("<nav id=\"board-choice\" aria-label=\"Boards\" hidden>"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace bellwort

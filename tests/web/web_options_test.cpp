@@ -124,3 +124,42 @@ TEST(WebHelp, NamesEveryOptionAndFitsEightyColumns) {
 
 }  // namespace
 }  // namespace bellwort
+
+namespace bellwort {
+namespace {
+
+TEST(ParseWebOptions, TakesEachBoardByNameAndRefusesABadOrTwiceNamedOne) {
+  const ParsedOptions two = ParseWebOptions(
+      {"--board", "main=/srv/bbs/one", "--board=second.2_b-x=/srv/bbs/two=odd", "--no-inotify"});
+  ASSERT_EQ(two.error, "");
+  ASSERT_EQ(two.options.boards.size(), 2u);
+  EXPECT_EQ(two.options.boards[0].name, "main");
+  EXPECT_EQ(two.options.boards[0].directory, "/srv/bbs/one");
+  EXPECT_EQ(two.options.boards[1].name, "second.2_b-x");
+  EXPECT_EQ(two.options.boards[1].directory, "/srv/bbs/two=odd");
+  EXPECT_TRUE(two.options.noInotify);
+  EXPECT_TRUE(ParseWebOptions({}).options.boards.empty());
+
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--board", "main"}, "--board main: not NAME=DIR"},
+      {{"--board", "main="}, "--board main=: not NAME=DIR"},
+      {{"--board", "=/srv"}, "a board's name is 1 to 32 letters"},
+      {{"--board", "a b=/srv"}, "a board's name is 1 to 32 letters"},
+      {{"--board", "a\"b=/srv"}, "a board's name is 1 to 32 letters"},
+      {{"--board", std::string(33, 'x') + "=/srv"}, "a board's name is 1 to 32 letters"},
+      {{"--board", "a=/x", "--board", "a=/y"}, "the board a is named twice"},
+      {{"--board"}, "--board needs a value"},
+      {{"--no-inotify=yes"}, "unknown argument --no-inotify=yes"},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions parsed = ParseWebOptions(c.arguments);
+    EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
+  }
+}
+
+}  // namespace
+}  // namespace bellwort
