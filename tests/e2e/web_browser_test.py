@@ -1,11 +1,46 @@
 """The web view in a real browser: headless Chromium loads the page of a generated board,
 finds the node rows, sees a node changed in the file change on the page within 3 seconds
-without a reload, shows a hostile caller name as text, and says when the connection is lost
-and takes it up again; then the same page on a PCBoard 15.x board, with its operations."""
+without a reload, shows a hostile caller name as text, marks the boards stale when the
+connection is lost or the server hangs and takes it up again; axe-core finds nothing on the
+page or the login page; then the same page on a PCBoard 15.x board, with its operations, and
+two boards, which a phone shows one at a time."""
 
+import json
+import os
+import signal
+import subprocess
+import tempfile
 import time
 
 from web_lib import Board, Browser, Server, fail, wait_until
+
+CONNECTION = "document.getElementById('connection').textContent"
+STALE = "document.getElementById('boards').classList.contains('stale')"
+
+
+def axe_source():
+    root = subprocess.run(["npm", "root", "-g"], capture_output=True, text=True).stdout.strip()
+    path = os.path.join(root, "axe-core", "axe.min.js")
+    if not os.path.exists(path):
+        fail("this test needs axe-core from npm (tools/setup.sh installs it)")
+    with open(path) as file:
+        return file.read()
+
+
+def axe_check(browser, what):
+    """axe-core's WCAG 2 A and AA rules and its best practices (landmarks among them) on the
+    page as it stands: no violation."""
+    browser.evaluate(axe_source())
+    result = browser.call("Runtime.evaluate", awaitPromise=True, returnByValue=True,
+                          expression="axe.run(document, {runOnly: {type: 'tag', values: "
+                          "['wcag2a', 'wcag2aa', 'wcag21aa', 'best-practice']}})"
+                          ".then(r => r.violations.map(v => [v.id, v.help, "
+                          "v.nodes.map(n => n.html).slice(0, 3)]))")
+    if "exceptionDetails" in result:
+        fail("axe-core on %s: %s" % (what, result["exceptionDetails"]))
+    violations = result["result"]["value"]
+    if violations:
+        fail("axe-core found on %s:\n%s" % (what, json.dumps(violations, indent=1)))
 
 HOSTILE = "<script>alert(1)</script>"
 ROWS = "document.querySelectorAll('#nodes tbody tr')"
@@ -38,6 +73,67 @@ def pcboard15(browser):
         board.set_node(8, status="P", active="-1", name="PAGER FIFTEEN")
         wait_until(3, lambda: "PAGER FIFTEEN is Paging Sysop on node: 8" in browser.evaluate(
             "document.getElementById('banner').textContent"), "the 15.x page's banner")
+    finally:
+        server.stop()
+        board.remove()
+
+
+def two_boards(browser):
+    """Two boards on one page: both shown on a desktop, one at a time on a phone."""
+    one, two = Board(nodes=4), Board(nodes=6, layout="15")
+    for board in (one, two):
+        with open(os.path.join(board.home, "BELLWORT.DRV"), "w") as file:
+            file.write("C: %s\n" % board.board)
+    server = Server(one, "--board", "one=" + one.home, "--board", "two=" + two.home,
+                    drive_map_only=True).started()
+    shown = ("[document.getElementById('board'), document.getElementById('b1-board')]"
+             ".map(s => getComputedStyle(s).display !== 'none')")
+    try:
+        two.set_node(2, status="P", active="-1", name="PAGER TWO")
+        browser.open(server.url("/"))
+        wait_until(10, lambda: browser.evaluate(CONNECTION) == "Live", "the two boards live")
+        if browser.evaluate(shown) != [True, True]:
+            fail("a desktop shows the boards as %s" % browser.evaluate(shown))
+        wait_until(5, lambda: "PAGER TWO is Paging Sysop on node: 2" in browser.evaluate(
+            "document.getElementById('b1-banner').textContent"), "board two's banner")
+        if browser.evaluate("document.getElementById('banner').hidden") is not True:
+            fail("board one's banner shows though nobody pages there")
+        axe_check(browser, "the page of two boards")
+        browser.call("Emulation.setDeviceMetricsOverride", width=375, height=740,
+                     deviceScaleFactor=2, mobile=True)
+        try:
+            if browser.evaluate(shown) != [True, False]:
+                fail("a phone shows the boards as %s" % browser.evaluate(shown))
+            browser.evaluate("document.querySelectorAll('#board-choice button')[1].click()")
+            if browser.evaluate(shown) != [False, True]:
+                fail("after its button a phone shows the boards as %s" % browser.evaluate(shown))
+            pressed = browser.evaluate("Array.from(document.querySelectorAll('#board-choice "
+                                       "button')).map(b => b.getAttribute('aria-pressed'))")
+            if pressed != ["false", "true"]:
+                fail("the buttons say %s" % pressed)
+            two.set_node(4, status="O", active="-1", name="LIVE ON TWO")
+            wait_until(5, lambda: browser.evaluate(
+                "document.querySelector('#b1-node-4 td.user').textContent").startswith(
+                    "LIVE ON TWO"), "board two's change on the phone")
+            axe_check(browser, "the phone's page")
+        finally:
+            browser.call("Emulation.clearDeviceMetricsOverride")
+    finally:
+        server.stop()
+        one.remove()
+        two.remove()
+
+
+def login_page(browser):
+    board = Board(nodes=2)
+    token = tempfile.NamedTemporaryFile("w", delete=False, dir=board.root)
+    token.write("Zm9vYmFyLXRva2VuLWZvci10ZXN0cw==\n")
+    token.close()
+    os.chmod(token.name, 0o600)
+    server = Server(board, "--token-file", token.name).started()
+    try:
+        browser.open(server.url("/login"))
+        axe_check(browser, "the login page")
     finally:
         server.stop()
         board.remove()
@@ -106,6 +202,34 @@ def main():
         if browser.saw("Page.javascriptDialogOpening"):
             fail("the hostile name opened a dialog")
 
+        axe_check(browser, "the node page")
+
+        # A hung server sends no heartbeat: within two of them the page is stale.
+        wait_until(10, lambda: browser.evaluate(CONNECTION) == "Live", "the page to be live")
+        if browser.evaluate(STALE):
+            fail("a live page is marked stale")
+        server.process.send_signal(signal.SIGSTOP)
+        try:
+            wait_until(15, lambda: browser.evaluate(CONNECTION).startswith("Connection lost"),
+                       "the page to notice the hung server")
+            if not browser.evaluate(STALE):
+                fail("the page of a hung server is not marked stale")
+            stale = browser.evaluate("document.getElementById('stale').textContent")
+            if not stale.startswith("Not current: the connection is lost; this is the board as "
+                                    "it was at "):
+                fail("the stale board says %r" % stale)
+            if browser.evaluate("document.getElementById('stale').hidden"):
+                fail("the stale notice is hidden")
+            opacity = browser.evaluate(
+                "getComputedStyle(document.getElementById('banner')).opacity")
+            if float(opacity) >= 1:
+                fail("the stale banner is not dimmed")
+        finally:
+            server.process.send_signal(signal.SIGCONT)
+        wait_until(20, lambda: browser.evaluate(CONNECTION) == "Live",
+                   "the page to be live after the server woke")
+        wait_until(5, lambda: not browser.evaluate(STALE), "the page to be current again")
+
         # The server goes away: the page says so, and comes back live when it returns.
         wait_until(10, lambda: browser.evaluate(
             "document.getElementById('connection').textContent") == "Live", "the page to be live")
@@ -122,7 +246,11 @@ def main():
             "the page to be live again")
         wait_until(5, lambda: browser.evaluate(cell(9, "user")) == "BACK AGAIN (ALBANY, NY)",
                    "node 9 after the reconnection")
+        if browser.evaluate(STALE):
+            fail("the page is still stale after the reconnection")
         pcboard15(browser)
+        two_boards(browser)
+        login_page(browser)
     finally:
         browser.close()
         server.stop()
