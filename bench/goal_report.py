@@ -11,8 +11,8 @@ class GoalReport:
         self.missed = False
 
     def record(self, figure, value, unit, goal, limit, anchor=""):
-        """goal is "<" or "<="."""
-        met = value < limit if goal == "<" else value <= limit
+        """goal is "<", "<=" or ">=" (a figure that must reach its limit)."""
+        met = {"<": value < limit, "<=": value <= limit, ">=": value >= limit}[goal]
         print("%-40s %12.3f %-8s goal %s %g%s  %s" % (
             figure, value, unit, goal, limit, "  against " + anchor if anchor else "",
             "met" if met else "MISSED"), flush=True)
