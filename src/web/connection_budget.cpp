@@ -1,57 +1,67 @@
 #include "web/connection_budget.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace bellwort {
 
 ConnectionBudget::ConnectionBudget(std::size_t perAddress, std::size_t total,
                                    Clock::duration deadline)
     : perAddress_(perAddress), total_(total), deadline_(deadline) {}
 
-std::optional<ConnectionBudget::Id> ConnectionBudget::oldestWaiting(
-    const std::string* address) const {
-  std::optional<Id> oldest;
-  Clock::time_point since{};
+std::vector<ConnectionBudget::Id> ConnectionBudget::overBounds(Clock::time_point now) const {
+  std::vector<std::pair<Clock::time_point, Id>> slowOnes;
   for (const auto& [id, entry] : entries_) {
-    if (entry.state != State::kWaiting) continue;
-    if (address != nullptr && entry.address != *address) continue;
-    if (!oldest || entry.since < since) {
-      oldest = id;
-      since = entry.since;
+    if (slow(entry, now)) slowOnes.emplace_back(entry.since, id);
+  }
+  // Newest first: each address keeps its newest slow connections up to its bound, and all
+  // together keep the newest up to theirs.
+  std::sort(slowOnes.rbegin(), slowOnes.rend());
+  std::unordered_map<std::string, std::size_t> kept;
+  std::size_t keptAll = 0;
+  std::vector<Id> over;
+  for (const auto& [since, id] : slowOnes) {
+    std::size_t& ofAddress = kept[entries_.at(id).address];
+    if (ofAddress >= perAddress_ || keptAll >= total_) {
+      over.push_back(id);
+    } else {
+      ++ofAddress;
+      ++keptAll;
     }
   }
-  return oldest;
+  std::reverse(over.begin(), over.end());  // oldest first
+  return over;
 }
 
-ConnectionBudget::Admission ConnectionBudget::open(Id id, const std::string& address,
-                                                   Clock::time_point now) {
-  Admission admission;
-  std::size_t ofAddress = 0;
-  std::size_t plain = 0;
-  for (const auto& [known, entry] : entries_) {
-    if (entry.state == State::kStream) continue;
-    ++plain;
-    if (entry.address == address) ++ofAddress;
-  }
-  if (ofAddress >= perAddress_) {
-    const auto pushed = oldestWaiting(&address);
-    if (!pushed) {
-      admission.refused = true;
-      return admission;
-    }
-    admission.close.push_back(*pushed);
-    entries_.erase(*pushed);
-    --plain;
-  }
-  if (plain >= total_) {
-    const auto pushed = oldestWaiting(nullptr);
-    if (!pushed) {
-      admission.refused = true;
-      return admission;
-    }
-    admission.close.push_back(*pushed);
-    entries_.erase(*pushed);
-  }
+std::vector<ConnectionBudget::Id> ConnectionBudget::open(Id id, const std::string& address,
+                                                         Clock::time_point now) {
   entries_[id] = Entry{address, now, State::kWaiting};
-  return admission;
+  // The newcomer needs room: the slow ones a bound holds too many of make it.
+  std::vector<Id> pushed = overBounds(now);
+  std::size_t ofAddress = 0;
+  std::size_t slowAll = 0;
+  std::optional<Id> oldestOfAddress;
+  std::optional<Id> oldest;
+  for (const auto& [known, entry] : entries_) {
+    if (!slow(entry, now) || std::find(pushed.begin(), pushed.end(), known) != pushed.end()) {
+      continue;
+    }
+    ++slowAll;
+    if (!oldest || entry.since < entries_.at(*oldest).since) oldest = known;
+    if (entry.address == address) {
+      ++ofAddress;
+      if (!oldestOfAddress || entry.since < entries_.at(*oldestOfAddress).since) {
+        oldestOfAddress = known;
+      }
+    }
+  }
+  if (ofAddress >= perAddress_ && oldestOfAddress) {
+    pushed.push_back(*oldestOfAddress);
+  } else if (slowAll >= total_ && oldest) {
+    pushed.push_back(*oldest);
+  }
+  for (const Id gone : pushed) entries_.erase(gone);
+  return pushed;
 }
 
 void ConnectionBudget::answering(Id id) {
@@ -73,28 +83,45 @@ void ConnectionBudget::closed(Id id) {
   entries_.erase(id);
 }
 
-std::vector<ConnectionBudget::Id> ConnectionBudget::overdue(Clock::time_point now) const {
-  std::vector<Id> late;
+ConnectionBudget::Due ConnectionBudget::due(Clock::time_point now) {
+  Due due;
   for (const auto& [id, entry] : entries_) {
-    if (entry.state == State::kWaiting && entry.since + deadline_ <= now) late.push_back(id);
+    if (entry.state == State::kWaiting && entry.since + deadline_ <= now) due.late.push_back(id);
   }
-  return late;
+  for (const Id id : due.late) entries_.erase(id);
+  due.crowded = overBounds(now);
+  for (const Id id : due.crowded) entries_.erase(id);
+  return due;
 }
 
-std::optional<ConnectionBudget::Clock::time_point> ConnectionBudget::nextDeadline() const {
+std::optional<ConnectionBudget::Clock::time_point> ConnectionBudget::nextDue(
+    Clock::time_point now) const {
   std::optional<Clock::time_point> next;
+  const auto consider = [&next](Clock::time_point at) {
+    if (!next || at < *next) next = at;
+  };
+  std::unordered_map<std::string, std::size_t> waitingOf;
+  std::size_t waitingAll = 0;
   for (const auto& [id, entry] : entries_) {
     if (entry.state != State::kWaiting) continue;
-    const auto at = entry.since + deadline_;
-    if (!next || at < *next) next = at;
+    consider(entry.since + deadline_);
+    ++waitingOf[entry.address];
+    ++waitingAll;
   }
+  // Past a bound, a connection that turns slow may have to go then.
+  for (const auto& [id, entry] : entries_) {
+    if (entry.state != State::kWaiting || slow(entry, now)) continue;
+    if (waitingOf[entry.address] > perAddress_ || waitingAll > total_)
+      consider(entry.since + kGrace);
+  }
+  if (!overBounds(now).empty()) consider(now);
   return next;
 }
 
-std::size_t ConnectionBudget::plainConnections() const {
-  std::size_t plain = 0;
-  for (const auto& [id, entry] : entries_) plain += entry.state == State::kStream ? 0 : 1;
-  return plain;
+std::size_t ConnectionBudget::waitingConnections() const {
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(),
+                    [](const auto& e) { return e.second.state == State::kWaiting; }));
 }
 
 }  // namespace bellwort

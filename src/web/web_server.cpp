@@ -43,12 +43,13 @@ constexpr unsigned kIdleSeconds = 30;
 // A request must arrive whole within this time of its connection's start, or of the answer
 // before it on the same connection, however slowly it drips.
 constexpr auto kRequestDeadline = std::chrono::seconds(5);
-// Connections for page loads and API calls, beside the live streams: from one address, and
-// from all together.
+// Slow connections (a request not whole after a second) beside the live streams: from one
+// address, and from all together.
 constexpr std::size_t kConnectionsPerAddress = 16;
 constexpr std::size_t kPlainConnections = 64;
-// Room in the library's own limit for connections pushed out but not yet closed.
-constexpr int kClosingConnections = 32;
+// Room in the library's own limit for quick requests beside those, and for connections
+// pushed out but not yet closed.
+constexpr int kBurstConnections = 448;
 constexpr int kFailedLoginLimit = 10;
 constexpr std::int64_t kFailedLoginWindow = 600;
 constexpr std::uint64_t kSecondsPerMinute = 60;
@@ -353,14 +354,17 @@ std::string WebServer::start() {
       MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG, 0, nullptr, nullptr,
       &ServerCallbacks::Answer, this, MHD_OPTION_EXTERNAL_LOGGER, &ServerCallbacks::Log, this,
       MHD_OPTION_LISTEN_SOCKET, fd, MHD_OPTION_CONNECTION_LIMIT,
-      static_cast<unsigned>(settings_.maxLive + static_cast<int>(kPlainConnections) +
-                            kClosingConnections),
-      MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory, MHD_OPTION_CONNECTION_TIMEOUT,
-      kIdleSeconds, MHD_OPTION_NOTIFY_COMPLETED, &ServerCallbacks::Completed, this,
-      MHD_OPTION_NOTIFY_CONNECTION, &ServerCallbacks::Connection, this, MHD_OPTION_END);
+      static_cast<unsigned>(connectionLimit()), MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+      kConnectionMemory, MHD_OPTION_CONNECTION_TIMEOUT, kIdleSeconds, MHD_OPTION_NOTIFY_COMPLETED,
+      &ServerCallbacks::Completed, this, MHD_OPTION_NOTIFY_CONNECTION, &ServerCallbacks::Connection,
+      this, MHD_OPTION_END);
   if (daemon_ == nullptr) return "cannot start the HTTP server on " + listen.text;
   static_cast<void>(socket.release());  // the library closes it when it stops
   return {};
+}
+
+int WebServer::connectionLimit() const {
+  return settings_.maxLive + static_cast<int>(kPlainConnections) + kBurstConnections;
 }
 
 int WebServer::pollDescriptor() const {
@@ -380,8 +384,9 @@ int WebServer::timeoutMs() const {
     wait = wait < 0 ? ms : std::min(wait, ms);
   };
   if (!closing_.empty()) until(0);
-  if (const auto deadline = budget_.nextDeadline()) {
-    until(std::chrono::ceil<std::chrono::milliseconds>(*deadline - Monotonic()).count());
+  const auto now = Monotonic();
+  if (const auto due = budget_.nextDue(now)) {
+    until(std::chrono::ceil<std::chrono::milliseconds>(*due - now).count());
   }
   if (const auto flush = refusals_.nextFlush()) until((*flush - Now()) * 1000);
   return static_cast<int>(wait);
@@ -390,13 +395,20 @@ int WebServer::timeoutMs() const {
 void WebServer::run() {
   if (daemon_ == nullptr) return;
   MHD_run(daemon_);
-  for (const ConnectionBudget::Id id : budget_.overdue(Monotonic())) {
-    budget_.closed(id);
+  const ConnectionBudget::Due due = budget_.due(Monotonic());
+  for (const ConnectionBudget::Id id : due.late) {
     closing_.push_back(id);
     if (const auto link = links_.find(id); link != links_.end()) {
       logRefusal(link->second->client, "connection from " + link->second->client +
                                            " closed: its request did not arrive whole within " +
                                            std::to_string(kRequestDeadline.count()) + " s");
+    }
+  }
+  for (const ConnectionBudget::Id id : due.crowded) {
+    closing_.push_back(id);
+    if (const auto link = links_.find(id); link != links_.end()) {
+      logRefusal(link->second->client,
+                 "connection from " + link->second->client + " closed: too many slow connections");
     }
   }
   if (!closing_.empty()) {
@@ -419,18 +431,12 @@ WebServer::Link* WebServer::linkOpened(MHD_Connection* connection) {
   const MHD_ConnectionInfo* info =
       MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
   link->fd = info != nullptr ? info->connect_fd : -1;
-  const ConnectionBudget::Admission admission = budget_.open(link->id, link->client, Monotonic());
-  for (const ConnectionBudget::Id pushed : admission.close) {
+  for (const ConnectionBudget::Id pushed : budget_.open(link->id, link->client, Monotonic())) {
     closing_.push_back(pushed);
     if (const auto old = links_.find(pushed); old != links_.end()) {
       logRefusal(old->second->client, "connection from " + old->second->client +
                                           " closed before its request arrived, to make room");
     }
-  }
-  if (admission.refused) {
-    closing_.push_back(link->id);
-    logRefusal(link->client, "connection from " + link->client +
-                                 " refused: all its places are taken by requests being answered");
   }
   Link* held = link.get();
   links_.emplace(held->id, std::move(link));

@@ -61,6 +61,8 @@ class WebServer {
   void stop();
 
   int liveStreams() const { return static_cast<int>(streams_.size()); }
+  // The connections held at most, live streams and others; each takes a descriptor.
+  int connectionLimit() const;
 
  private:
   friend struct ServerCallbacks;

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
@@ -23,6 +24,23 @@ namespace {
 // A heartbeat on every live stream this often: a page that hears nothing for two of them
 // knows the server is gone or hung.
 constexpr auto kHeartbeat = std::chrono::seconds(5);
+
+// Files, inotify, the signals and the library's own, beside the connections.
+constexpr rlim_t kOwnDescriptors = 64;
+
+// Each connection takes a descriptor: the soft limit is raised as far as the hard one allows.
+void RaiseDescriptorLimit(rlim_t wanted) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted) return;
+  const rlim_t before = limit.rlim_cur;
+  limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+  if (limit.rlim_cur > before && ::setrlimit(RLIMIT_NOFILE, &limit) != 0) limit.rlim_cur = before;
+  if (limit.rlim_cur < wanted) {
+    LogEvent("at most " + std::to_string(limit.rlim_cur) +
+             " open files are allowed (ulimit -n): fewer connections than " +
+             std::to_string(wanted - kOwnDescriptors) + " can be held");
+  }
+}
 
 // SIGINT and SIGTERM arrive as a descriptor, so the loop ends between two steps.
 UniqueFd StopSignals() {
@@ -96,6 +114,7 @@ int WebService::run() {
   if (const std::string error = server_->start(); !error.empty()) {
     throw std::runtime_error(error);
   }
+  RaiseDescriptorLimit(static_cast<rlim_t>(server_->connectionLimit()) + kOwnDescriptors);
   const ServerSettings& server = settings_.server;
   const std::string limits = std::string(server.token.empty() ? "no token" : "token required") +
                              ", at most " + std::to_string(server.maxLive) + " live connections";

@@ -1,7 +1,7 @@
 """bellwort-web against slow clients: 300 connections from 30 loopback addresses that drip a
 header line a second and never end their request. A fresh GET /api/nodes is still answered
 within 2 s; every slow connection is closed once its request has taken 5 s; one address holds
-16 connections at most; and the log of the refusals stays short. Bounded: the slow clients
+16 slow connections at most (its oldest go); and the log of the refusals stays short. Bounded: the slow clients
 stop after 9 s whatever happens."""
 
 import os
@@ -49,12 +49,13 @@ def main():
         for source in SLOW_ADDRESSES:
             for _ in range(PER_ADDRESS):
                 slow.append(open_slow(host, port, source))
-        # One address over its places: its oldest waiting connections make room.
+        # One address over its places: once they are slow (a second without a whole
+        # request) its oldest go.
         crowd = [open_slow(host, port, "127.0.0.40") for _ in range(20)]
-        time.sleep(0.5)
-        pushed = sum(closed_by_server(sock) for sock in crowd)
-        if pushed != 4:
-            fail("one address held %d of 20 connections, not 16" % (20 - pushed))
+        time.sleep(1.6)
+        pushed = [closed_by_server(sock) for sock in crowd]
+        if pushed != [True] * 4 + [False] * 16:
+            fail("of one address's 20 slow connections these were closed: %s" % pushed)
 
         answered = []
         closed_at = {}
