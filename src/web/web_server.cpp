@@ -24,6 +24,7 @@
 #include "web/event_log.h"
 #include "web/html_page.h"
 #include "web/json.h"
+#include "web/live_events.h"
 #include "web/metrics.h"
 #include "web/web_assets.h"
 
@@ -677,23 +678,17 @@ void WebServer::publish(std::size_t board, const BoardChange& change) {
   // Made again, from this read, when next asked for.
   nodes_[board].clear();
   page_.clear();
-  if (!change.any() || streams_.empty()) return;
-  const BoardView& view = boards_[board]->view();
-  if (change.whole) {
-    broadcast(EventMessage("board", nextEventId_++, nodesAnswer(board).answer->body()));
-  } else {
-    broadcast(EventMessage("change", nextEventId_++, ChangeJson(view, change.nodes)));
-  }
+  if (streams_.empty()) return;
+  const auto event = EventAfterRead(
+      boards_[board]->view(), change,
+      [this, board]() -> const std::string& { return nodesAnswer(board).answer->body(); });
+  if (event) broadcast(EventMessage(event->name, nextEventId_++, event->data));
 }
 
 void WebServer::publishHeartbeat() {
   if (streams_.empty()) return;
-  std::string beat = "{\"at\":" + JsonString(IsoTime(Now())) + ",\"boards\":[";
-  for (std::size_t i = 0; i < boards_.size(); ++i) {
-    if (i > 0) beat += ',';
-    beat += ReadsJson(boards_[i]->view());
-  }
-  broadcast(EventMessage("reads", nextEventId_++, beat + "]}"));
+  const LiveEvent beat = Heartbeat(boards(), Now());
+  broadcast(EventMessage(beat.name, nextEventId_++, beat.data));
 }
 
 void WebServer::stop() {
