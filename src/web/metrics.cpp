@@ -116,6 +116,7 @@ std::string MetricsText(const std::vector<const BoardView*>& boards,
                         const ProcessFigures& process) {
   std::string out;
   std::vector<BoardCounts> counts;
+  counts.reserve(boards.size());
   for (const BoardView* board : boards) counts.push_back(CountNodes(*board));
   const auto perBoard =
       [&](const Family& family,
