@@ -42,7 +42,10 @@ std::string TagOf(std::string_view body) {
 
 }  // namespace
 
-ReadyAnswer::ReadyAnswer(std::string body) : body_(std::move(body)), entityTag_(TagOf(body_)) {}
+ReadyAnswer::ReadyAnswer(std::string body)
+    : body_(std::move(body)),
+      entityTag_(TagOf(body_)),
+      gzipEntityTag_(entityTag_.substr(0, entityTag_.size() - 1) + "-gzip\"") {}
 
 const std::string& ReadyAnswer::gzipped() const {
   if (!gzipped_) gzipped_ = Gzip(body_);

@@ -14,14 +14,17 @@ class ReadyAnswer {
   explicit ReadyAnswer(std::string body);
 
   const std::string& body() const { return body_; }
-  // A strong entity tag of the bytes, quotes included.
+  // A strong entity tag of the bytes, quotes included; the gzip form has a tag of its own,
+  // as a strong tag names one representation.
   const std::string& entityTag() const { return entityTag_; }
+  const std::string& gzipEntityTag() const { return gzipEntityTag_; }
   // The bytes in gzip, made at the first call.
   const std::string& gzipped() const;
 
  private:
   std::string body_;
   std::string entityTag_;
+  std::string gzipEntityTag_;
   mutable std::optional<std::string> gzipped_;
 };
 

@@ -117,7 +117,8 @@ void AddReadyHeaders(MHD_Response* response, const std::string& contentType,
   if (!cached) return;
   MHD_del_response_header(response, "Cache-Control", "no-store");
   MHD_add_response_header(response, "Cache-Control", "private, no-cache");
-  MHD_add_response_header(response, "ETag", answer.entityTag().c_str());
+  MHD_add_response_header(response, "ETag",
+                          (gzip ? answer.gzipEntityTag() : answer.entityTag()).c_str());
   MHD_add_response_header(response, "Vary", "Accept-Encoding");
   if (gzip) MHD_add_response_header(response, "Content-Encoding", "gzip");
 }
@@ -488,16 +489,17 @@ WebServer::Ready& WebServer::pageAnswer() {
 bool WebServer::serveReady(MHD_Connection* connection, Request& request, Ready& ready,
                            const std::string& contentType, bool cached) {
   const ReadyAnswer& answer = *ready.answer;
-  if (cached && MatchesEntityTag(Header(connection, "If-None-Match"), answer.entityTag())) {
+  const bool gzip = cached && AcceptsGzip(Header(connection, "Accept-Encoding"));
+  const std::string& tag = gzip ? answer.gzipEntityTag() : answer.entityTag();
+  if (cached && MatchesEntityTag(Header(connection, "If-None-Match"), tag)) {
     MHD_Response* response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
     if (response == nullptr) return false;
-    AddReadyHeaders(response, contentType, answer, false, true);
+    AddReadyHeaders(response, contentType, answer, gzip, true);
     request.status = MHD_HTTP_NOT_MODIFIED;
     const MHD_Result queued = MHD_queue_response(connection, MHD_HTTP_NOT_MODIFIED, response);
     MHD_destroy_response(response);
     return queued == MHD_YES;
   }
-  const bool gzip = cached && AcceptsGzip(Header(connection, "Accept-Encoding"));
   MHD_Response*& response = gzip ? ready.gzip : ready.plain;
   if (response == nullptr) {
     response = SharedResponse(ready.answer, gzip);

@@ -116,6 +116,13 @@ def hosts_and_repeats(server):
                                       headers={"Accept-Encoding": "gzip"})
     expect(status == 200 and headers["Content-Encoding"] == "gzip" and
            gzip.decompress(packed) == body, "gzip gave %d %s" % (status, headers))
+    packed_tag = headers["ETag"]
+    expect(packed_tag != tag, "the gzip form has the plain form's tag")
+    status, _, _ = request(server.url("/api/nodes"), headers={"Accept-Encoding": "gzip",
+                                                              "If-None-Match": packed_tag})
+    expect(status == 304, "a repeat of the gzip form gave %d" % status)
+    status, _, _ = request(server.url("/api/nodes"), headers={"If-None-Match": packed_tag})
+    expect(status == 200, "the gzip form's tag gave %d for the plain form" % status)
 
 
 def api_nodes(server, board):

@@ -32,6 +32,9 @@ TEST(ReadyAnswer, TheTagFollowsTheBytesAndTheGzipFormUnpacksToThem) {
   EXPECT_NE(answer.entityTag(), ReadyAnswer("x" + body.substr(1)).entityTag());
   EXPECT_EQ(answer.entityTag().front(), '"');
   EXPECT_EQ(answer.entityTag().back(), '"');
+  EXPECT_NE(answer.gzipEntityTag(), answer.entityTag());
+  EXPECT_EQ(answer.gzipEntityTag(), ReadyAnswer(body).gzipEntityTag());
+  EXPECT_EQ(answer.gzipEntityTag().back(), '"');
   EXPECT_LT(answer.gzipped().size(), body.size() / 4);
   EXPECT_EQ(Gunzip(answer.gzipped()), body);
   EXPECT_EQ(&answer.gzipped(), &answer.gzipped());  // made once
