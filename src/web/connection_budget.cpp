@@ -14,6 +14,7 @@ std::vector<ConnectionBudget::Id> ConnectionBudget::overBounds(Clock::time_point
   for (const auto& [id, entry] : entries_) {
     if (slow(entry, now)) slowOnes.emplace_back(entry.since, id);
   }
+  if (slowOnes.size() <= std::min(perAddress_, total_)) return {};
   // Newest first: each address keeps its newest slow connections up to its bound, and all
   // together keep the newest up to theirs.
   std::sort(slowOnes.rbegin(), slowOnes.rend());
@@ -68,15 +69,14 @@ void ConnectionBudget::answering(Id id) {
   if (const auto it = entries_.find(id); it != entries_.end()) it->second.state = State::kAnswering;
 }
 
-void ConnectionBudget::waiting(Id id, Clock::time_point now) {
-  if (const auto it = entries_.find(id); it != entries_.end()) {
-    it->second.state = State::kWaiting;
-    it->second.since = now;
-  }
+void ConnectionBudget::waiting(Id id, const std::string& address, Clock::time_point now) {
+  entries_[id] = Entry{address, now, State::kWaiting};
 }
 
 void ConnectionBudget::stream(Id id) {
-  if (const auto it = entries_.find(id); it != entries_.end()) it->second.state = State::kStream;
+  // A live stream has budgets of its own; it comes back with waiting() if its connection
+  // outlives it.
+  entries_.erase(id);
 }
 
 void ConnectionBudget::closed(Id id) {

@@ -30,7 +30,7 @@ class ConnectionBudget {
   // Its request arrived whole: no deadline while it is answered.
   void answering(Id id);
   // Its answer went out and it may bring another request: the deadline starts again.
-  void waiting(Id id, Clock::time_point now);
+  void waiting(Id id, const std::string& address, Clock::time_point now);
   // It became a live stream: out of the budgets.
   void stream(Id id);
   void closed(Id id);
@@ -47,7 +47,7 @@ class ConnectionBudget {
   std::size_t waitingConnections() const;
 
  private:
-  enum class State { kWaiting, kAnswering, kStream };
+  enum class State { kWaiting, kAnswering };
   struct Entry {
     std::string address;
     Clock::time_point since;

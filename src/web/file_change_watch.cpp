@@ -57,8 +57,9 @@ FileChangeWatch::FileChangeWatch(std::vector<std::string> paths, bool allowNotif
     for (Folder& known : folders_) {
       if (known.path == folder) held = &known;
     }
-    if (held == nullptr) held = &folders_.emplace_back(Folder{folder, {}, -1});
+    if (held == nullptr) held = &folders_.emplace_back(Folder{folder, {}, {}, -1});
     held->names.push_back(name);
+    held->written.push_back(false);
   }
   arm();
 }
@@ -124,15 +125,21 @@ bool FileChangeWatch::takeEvents() {
       }
       if (event.len == 0) continue;
       const std::string_view changed(name, ::strnlen(name, event.len));
-      for (const Folder& folder : folders_) {
+      for (Folder& folder : folders_) {
         if (folder.watch != event.wd) continue;
-        for (const std::string& followed : folder.names) {
+        for (std::size_t i = 0; i < folder.names.size(); ++i) {
+          const std::string& followed = folder.names[i];
           // Names are looked up without regard to case, so a file made again in another
           // case is the same file.
-          if (::strncasecmp(followed.c_str(), changed.data(), changed.size()) == 0 &&
-              followed.size() == changed.size()) {
-            concerned = true;
+          if (::strncasecmp(followed.c_str(), changed.data(), changed.size()) != 0 ||
+              followed.size() != changed.size()) {
+            continue;
           }
+          // A write is told when it is done, so the close after it brings nothing new: only
+          // a close without a write told before it (a file written through a mapping) is.
+          const bool closeAfterWrite = event.mask == IN_CLOSE_WRITE && folder.written[i];
+          folder.written[i] = (event.mask & IN_MODIFY) != 0;
+          if (!closeAfterWrite) concerned = true;
         }
       }
     }

@@ -34,6 +34,7 @@ class FileChangeWatch {
   struct Folder {
     std::string path;
     std::vector<std::string> names;  // the followed files in it
+    std::vector<bool> written;       // a write to the file was told since its last close
     int watch = -1;
   };
   void arm();

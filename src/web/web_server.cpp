@@ -279,7 +279,7 @@ struct ServerCallbacks {
     if (!request) return;
     // The connection may bring its next request: the deadline runs again.
     if (WebServer::Link* link = server.linkOf(connection)) {
-      server.budget_.waiting(link->id, Monotonic());
+      server.budget_.waiting(link->id, link->client, Monotonic());
     }
     // The method and the path are the client's own bytes: escaped before they reach a log.
     std::string line = EscapedText(request->method) + ' ' + EscapedText(request->url) + ' ';

@@ -24,7 +24,7 @@ TEST(ConnectionBudget, ARequestMustArriveWholeWithinTheDeadlineWhateverItSends) 
   EXPECT_TRUE(budget.due(kStart + seconds(5)).late.empty());  // told once
   budget.answering(2);  // its request came: no deadline while it is answered
   EXPECT_TRUE(budget.due(kStart + seconds(60)).late.empty());
-  budget.waiting(2, kStart + seconds(60));  // kept alive for a next request
+  budget.waiting(2, "10.0.0.1", kStart + seconds(60));  // kept alive for a next request
   EXPECT_EQ(*budget.nextDue(kStart + seconds(60)), kStart + seconds(65));
   EXPECT_EQ(budget.due(kStart + seconds(65)).late, Ids{2});
   budget.open(3, "a", kStart);

@@ -3,7 +3,9 @@
 // to the timer until it is back.
 #include "web/file_change_watch.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -75,6 +77,22 @@ TEST(FileChangeWatch, TellsEachWayAFollowedFileChangesAndNoOtherFile) {
     EXPECT_FALSE(watch.takeEvents());  // each event is told once
     EXPECT_EQ(watch.mode(), FileChangeWatch::Mode::kNotify);
   }
+}
+
+TEST(FileChangeWatch, TheCloseAfterAWriteAlreadyToldBringsNothingNew) {
+  Folders folders;
+  FileChangeWatch watch = folders.watch();
+  const int fd = ::open(folders.usernet.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, "N", 1, 0), 1);
+  EXPECT_TRUE(watch.takeEvents());  // the write, read at once
+  ::close(fd);
+  EXPECT_FALSE(watch.takeEvents());  // its close: nothing to read again
+  // A close for writing with no write told before it may still have changed the file.
+  const int again = ::open(folders.usernet.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(again, 0);
+  ::close(again);
+  EXPECT_TRUE(watch.takeEvents());
 }
 
 TEST(FileChangeWatch, SwitchedOffItIsTheTimerAndSaysWhy) {
