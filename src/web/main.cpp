@@ -70,7 +70,12 @@ class InDirectory {
     if (!back_ || ::chdir(directory.c_str()) != 0) error_ = std::strerror(errno);
   }
   ~InDirectory() {
-    if (back_ && ::fchdir(back_.get()) != 0) std::perror("bellwort-web: fchdir");
+    // Every board's folder was made absolute first, so a failure here misleads no later one.
+    if (back_ && ::fchdir(back_.get()) != 0) {
+      bellwort::ReportFailure("bellwort-web", std::string("cannot return to the starting "
+                                                          "directory: ") +
+                                                  std::strerror(errno));
+    }
   }
   InDirectory(const InDirectory&) = delete;
   InDirectory& operator=(const InDirectory&) = delete;
@@ -138,6 +143,9 @@ int Serve(const bellwort::WebOptions& options) {
   if (!checked.error.empty()) return Fail(checked.error, checked.status);
 
   std::vector<bellwort::BoardOption> wanted = options.boards;
+  for (bellwort::BoardOption& board : wanted) {
+    board.directory = bellwort::AbsoluteHostPath(board.directory);
+  }
   if (wanted.empty()) wanted.push_back({bellwort::kDefaultBoardName, ""});
   std::vector<OpenBoard> open;
   std::vector<std::unique_ptr<bellwort::BoardFeed>> feeds;

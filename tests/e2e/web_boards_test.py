@@ -32,7 +32,8 @@ def main():
         expect(broken.ended() == 1 and "board gone: cannot enter" in broken.log_text(),
                "a missing board's folder said: " + broken.log_text())
 
-        server = Server(one, "--board", "one=" + one.home, "--board", "two=" + two.home,
+        # A folder named relative to where it starts, beside one named absolute.
+        server = Server(one, "--board", "one=../BELLWORT", "--board", "two=" + two.home,
                         drive_map_only=True).started()
         log = server.log_text()
         expect("for 2 boards: one (C:\\PCB\\MAIN\\USERNET.DAT, 5 nodes), two "
