@@ -60,9 +60,7 @@ trap 'stop_simulator; exit 129' HUP
 python3 demo/simulate.py "$board" --watch-pid $$ 2>"$board/simulate.log" &
 simulator=$!
 
-# ENTER starts the network monitor "NODE n n": the demo's own stands first on PATH. The
-# programs refuse a BELLWORT_ name they do not know, so the build's own stays behind.
-unset BELLWORT_JOBS
+# ENTER starts the network monitor "NODE n n": the demo's own stands first on PATH.
 cd "$board/BELLWORT"
 status=0
 env PATH="$root/demo/bin:$PATH" BELLWORT_DRIVE_C="$board" ${comspec[@]+"${comspec[@]}"} \

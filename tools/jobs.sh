@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Prints how many compile or lint jobs to run at once: the processors this process may use,
 # at most one per 1.5 GiB of available memory (a sanitizer build of one file takes about a
-# gigabyte), at least one. BELLWORT_JOBS, when set to a positive number, wins.
+# gigabyte), at least one. BW_BUILD_JOBS, when set to a positive number, wins: a name outside
+# the programs' own BELLWORT_ settings, which they refuse when they do not know one.
 set -euo pipefail
-if [[ "${BELLWORT_JOBS:-}" =~ ^[1-9][0-9]*$ ]]; then
-  echo "$BELLWORT_JOBS"
+if [[ "${BW_BUILD_JOBS:-}" =~ ^[1-9][0-9]*$ ]]; then
+  echo "$BW_BUILD_JOBS"
   exit 0
 fi
 cpus=$(nproc)

@@ -12,11 +12,9 @@ tools/lint.sh
 tools/build.sh asan
 tools/build.sh release
 jobs=$(tools/jobs.sh)
-# The programs refuse a BELLWORT_ name they do not know, so the build's own leaves here.
-unset BELLWORT_JOBS
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
 (cd build/asan && ctest -L unit -j "$jobs" --output-on-failure)
-BELLWORT_JOBS=$jobs tools/build.sh tsan test_monitor_viewers
+BW_BUILD_JOBS=$jobs tools/build.sh tsan test_monitor_viewers
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build/tsan/tests/test_monitor_viewers
 (cd build/release && ctest -j "$jobs" --output-on-failure)
 # Every parser under libFuzzer for about 20 seconds, all targets at once.

@@ -23,8 +23,6 @@ done
 
 tools/setup.sh
 tools/build.sh release
-# The programs refuse a BELLWORT_ name they do not know, so the build's own stays behind.
-unset BELLWORT_JOBS
 python3 demo/generate.py "${generate[@]}" "$board"
 
 simulator=
