@@ -23,7 +23,7 @@ std::optional<int> AnswerInfoRequest(const ProgramInfo& info, int argc, char** a
     }
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::printf("Usage: %s\n\n%s\n\n%s\n\n%s\nExit status:\n%s", info.usage, info.purpose,
-                  info.arguments, EnvironmentHelp().c_str(), info.exitStatus);
+                  info.arguments, EnvironmentHelp(info.name).c_str(), info.exitStatus);
       return 0;
     }
   }

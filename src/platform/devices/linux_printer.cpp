@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/codecs/escaped_text.h"
@@ -199,8 +200,14 @@ class AutoPrinter : public Printer {
   bool inJob_ = false;
 };
 
-std::string SettingText(std::string_view setting) {
-  return std::string(setting.empty() ? "auto" : setting);
+std::unique_ptr<Printer> MakeCupsQueuePrinter(const std::string& queue) {
+  std::string why;
+  const CupsLibrary* cups = LoadCups(why);
+  if (cups == nullptr) {
+    throw std::runtime_error("BELLWORT_PRINTER=" + EscapedText("cups:" + queue) + ": " + why +
+                             "; install it or choose a device or file:PATH");
+  }
+  return MakeCupsPrinter(*cups, queue);
 }
 
 }  // namespace
@@ -214,43 +221,22 @@ std::unique_ptr<Printer> MakeAutoPrinter(std::vector<std::string> devices) {
   return std::make_unique<AutoPrinter>(std::move(devices));
 }
 
-void CheckPrinterSetting(std::string_view setting) {
-  const std::string mode = SettingText(setting);
-  if (mode == "auto" || mode.rfind("cups:", 0) == 0) return;
-  if (mode.rfind("file:", 0) == 0 && mode.size() > 5) return;
-  if (mode[0] == '/') {
-    // A path that is there must be a device: a regular file named here would be written
-    // from its first byte by every printout, each one over the last.
-    struct stat info {};
-    if (::stat(mode.c_str(), &info) == 0 && !S_ISCHR(info.st_mode)) {
-      throw std::invalid_argument("BELLWORT_PRINTER=" + EscapedText(mode) +
-                                  " is not a printer device; to append the printouts to a "
-                                  "file, set BELLWORT_PRINTER=file:" +
-                                  EscapedText(mode));
+std::unique_ptr<Printer> MakePrinter(const PrinterSetting& setting) {
+  struct Choose {
+    std::unique_ptr<Printer> operator()(const printer::Auto&) const {
+      return MakeAutoPrinter({"/dev/lp0", "/dev/usb/lp0"});
     }
-    return;
-  }
-  throw std::invalid_argument("BELLWORT_PRINTER=" + EscapedText(mode) +
-                              " is not one of auto, a device path, cups:QUEUE, cups:, file:PATH");
-}
-
-std::unique_ptr<Printer> MakePrinter(std::string_view setting) {
-  CheckPrinterSetting(setting);
-  const std::string mode = SettingText(setting);
-  if (mode == "auto") return MakeAutoPrinter({"/dev/lp0", "/dev/usb/lp0"});
-  if (mode.rfind("file:", 0) == 0) {
-    return std::make_unique<FilePrinter>(AbsoluteHostPath(mode.substr(5)));
-  }
-  if (mode.rfind("cups:", 0) == 0) {
-    std::string why;
-    const CupsLibrary* cups = LoadCups(why);
-    if (cups == nullptr) {
-      throw std::runtime_error("BELLWORT_PRINTER=" + EscapedText(mode) + ": " + why +
-                               "; install it or choose a device or file:PATH");
+    std::unique_ptr<Printer> operator()(const printer::Device& device) const {
+      return std::make_unique<DevicePrinter>(device.path);
     }
-    return MakeCupsPrinter(*cups, mode.substr(5));
-  }
-  return std::make_unique<DevicePrinter>(mode);
+    std::unique_ptr<Printer> operator()(const printer::Cups& cups) const {
+      return MakeCupsQueuePrinter(cups.queue);
+    }
+    std::unique_ptr<Printer> operator()(const printer::File& file) const {
+      return std::make_unique<FilePrinter>(AbsoluteHostPath(file.path));
+    }
+  };
+  return std::visit(Choose{}, setting);
 }
 
 std::unique_ptr<Printer> MakeNoPrinter() {

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "platform/codecs/escaped_text.h"
@@ -221,60 +222,75 @@ class AlsaSpeaker : public Speaker {
   bool tried_ = false;
 };
 
-std::string CheckedMode(std::string_view setting) {
-  std::string mode(setting.empty() ? "auto" : setting);
-  if (mode.rfind("file:", 0) == 0 && mode.size() > 5) return mode;
-  if (mode != "auto" && mode != "off" && mode != "bell" && mode != "console" && mode != "pcspkr" &&
-      mode != "alsa") {
-    throw std::invalid_argument("BELLWORT_SOUND=" + EscapedText(mode) +
-                                " is not one of auto, pcspkr, console, alsa, bell, off, file:PATH");
+// The auto choice: the pcspkr device, else on a Linux console its tone, else ALSA (loaded at
+// the first tone, falling back to the terminal bell).
+std::unique_ptr<Speaker> MakeAutoSpeaker(TerminalControl& terminal) {
+  if (UniqueFd fd = PcSpeaker::openDevice()) {
+    return std::make_unique<PcSpeaker>(std::move(fd), terminal);
   }
-  return mode;
+  if (IsVirtualConsole(terminal.ttyDescriptor())) return std::make_unique<ConsoleSpeaker>(terminal);
+  return std::make_unique<AlsaSpeaker>(nullptr, terminal);
+}
+
+std::unique_ptr<Speaker> MakeAlsaSpeaker(TerminalControl& terminal) {
+  std::string why;
+  const AlsaLibrary* alsa = LoadAlsa(why);
+  if (alsa == nullptr) {
+    throw std::runtime_error("BELLWORT_SOUND=alsa: " + why +
+                             "; install it or choose another BELLWORT_SOUND");
+  }
+  return std::make_unique<AlsaSpeaker>(alsa, terminal);
+}
+
+// A pcspkr device that cannot be opened here falls back to the terminal bell.
+std::unique_ptr<Speaker> MakePcSpeaker(TerminalControl& terminal) {
+  if (UniqueFd fd = PcSpeaker::openDevice()) {
+    return std::make_unique<PcSpeaker>(std::move(fd), terminal);
+  }
+  return std::make_unique<TerminalBellSpeaker>(terminal);
 }
 
 }  // namespace
 
-std::unique_ptr<Speaker> MakeBellSpeaker(std::string_view setting, TerminalControl& terminal) {
-  const std::string mode = CheckedMode(setting);
-  if (mode.rfind("file:", 0) == 0) {
-    return std::make_unique<FileSpeaker>(AbsoluteHostPath(mode.substr(5)));
+std::unique_ptr<Speaker> MakeBellSpeaker(const SoundSetting& setting, TerminalControl& terminal) {
+  if (const auto* file = std::get_if<sound::File>(&setting)) {
+    return std::make_unique<FileSpeaker>(AbsoluteHostPath(file->path));
   }
-  if (mode == "off") return std::make_unique<SilentSpeaker>();
-  if (mode == "console" || (mode == "auto" && IsVirtualConsole(terminal.ttyDescriptor()))) {
+  if (std::holds_alternative<sound::Off>(setting)) return std::make_unique<SilentSpeaker>();
+  if (std::holds_alternative<sound::Console>(setting) ||
+      (std::holds_alternative<sound::Auto>(setting) &&
+       IsVirtualConsole(terminal.ttyDescriptor()))) {
     return std::make_unique<ConsoleSpeaker>(terminal);
   }
   return std::make_unique<TerminalBellSpeaker>(terminal);
 }
 
-std::unique_ptr<Speaker> MakeSpeaker(std::string_view setting, TerminalControl& terminal) {
-  const std::string mode = CheckedMode(setting);
-  if (mode.rfind("file:", 0) == 0) {
-    return std::make_unique<FileSpeaker>(AbsoluteHostPath(mode.substr(5)));
-  }
-  if (mode == "off") return std::make_unique<SilentSpeaker>();
-  if (mode == "bell") return std::make_unique<TerminalBellSpeaker>(terminal);
-  if (mode == "console") return std::make_unique<ConsoleSpeaker>(terminal);
-  if (mode == "pcspkr" || mode == "auto") {
-    if (UniqueFd fd = PcSpeaker::openDevice()) {
-      return std::make_unique<PcSpeaker>(std::move(fd), terminal);
+std::unique_ptr<Speaker> MakeSpeaker(const SoundSetting& setting, TerminalControl& terminal) {
+  struct Choose {
+    TerminalControl& terminal;
+    std::unique_ptr<Speaker> operator()(const sound::Auto&) const {
+      return MakeAutoSpeaker(terminal);
     }
-    if (mode == "pcspkr") return std::make_unique<TerminalBellSpeaker>(terminal);
-  }
-  if (mode == "auto" && IsVirtualConsole(terminal.ttyDescriptor())) {
-    return std::make_unique<ConsoleSpeaker>(terminal);
-  }
-  if (mode == "alsa") {
-    std::string why;
-    const AlsaLibrary* alsa = LoadAlsa(why);
-    if (alsa == nullptr) {
-      throw std::runtime_error("BELLWORT_SOUND=alsa: " + why +
-                               "; install it or choose another BELLWORT_SOUND");
+    std::unique_ptr<Speaker> operator()(const sound::PcSpeaker&) const {
+      return MakePcSpeaker(terminal);
     }
-    return std::make_unique<AlsaSpeaker>(alsa, terminal);
-  }
-  if (mode == "auto") return std::make_unique<AlsaSpeaker>(nullptr, terminal);
-  // A backend that cannot be opened here falls back to the terminal bell.
-  return std::make_unique<TerminalBellSpeaker>(terminal);
+    std::unique_ptr<Speaker> operator()(const sound::Console&) const {
+      return std::make_unique<ConsoleSpeaker>(terminal);
+    }
+    std::unique_ptr<Speaker> operator()(const sound::Alsa&) const {
+      return MakeAlsaSpeaker(terminal);
+    }
+    std::unique_ptr<Speaker> operator()(const sound::Bell&) const {
+      return std::make_unique<TerminalBellSpeaker>(terminal);
+    }
+    std::unique_ptr<Speaker> operator()(const sound::Off&) const {
+      return std::make_unique<SilentSpeaker>();
+    }
+    std::unique_ptr<Speaker> operator()(const sound::File& file) const {
+      return std::make_unique<FileSpeaker>(AbsoluteHostPath(file.path));
+    }
+  };
+  return std::visit(Choose{terminal}, setting);
 }
 
 }  // namespace bellwort

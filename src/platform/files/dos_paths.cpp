@@ -68,13 +68,14 @@ DosPaths::DosPaths(DriveMap drives) : drives_(std::move(drives)) {
   for (auto& [letter, directory] : drives_) directory = AbsoluteHostPath(std::move(directory));
 }
 
-DosPaths DosPaths::fromEnvironment() {
-  return load(kDriveMappingFileName);
+DosPaths DosPaths::fromEnvironment(DriveMap driveSettings) {
+  return load(kDriveMappingFileName, std::move(driveSettings));
 }
 
-DosPaths DosPaths::load(const std::string& mappingFile) {
+DosPaths DosPaths::load(const std::string& mappingFile, DriveMap driveSettings) {
   DosPaths paths;
   paths.mappingFile_ = AbsoluteHostPath(mappingFile);
+  paths.driveSettings_ = std::move(driveSettings);
   if (const std::string error = paths.reload(); !error.empty()) throw DriveMappingError(error);
   return paths;
 }
@@ -93,13 +94,10 @@ std::string DosPaths::reload() {
     drives[line.letter] = line.directory;
     origins[line.letter] = MappingOrigin(line);
   }
-  // The environment wins, so one run can point a drive elsewhere without editing the file.
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    const std::string variable = std::string("BELLWORT_DRIVE_") + letter;
-    if (const char* value = std::getenv(variable.c_str()); value != nullptr && *value != '\0') {
-      drives[letter] = value;
-      origins[letter] = variable;
-    }
+  // The settings win, so one run can point a drive elsewhere without editing the file.
+  for (const auto& [letter, directory] : driveSettings_) {
+    drives[letter] = directory;
+    origins[letter] = std::string("BELLWORT_DRIVE_") + letter;
   }
   // DOSBox itself stops at a mount of a missing directory; so does the mapping taken from it,
   // where the sysop can see which line of which file to mend.

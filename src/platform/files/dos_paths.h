@@ -40,11 +40,12 @@ class DosPaths {
   using DriveMap = std::map<char, std::string>;
 
   explicit DosPaths(DriveMap drives = {});
-  // The drive map of BELLWORT.DRV in the current directory with BELLWORT_DRIVE_A ..
-  // BELLWORT_DRIVE_Z of the environment over it. Throws DriveMappingError for a bad line.
-  static DosPaths fromEnvironment();
+  // The drive map of BELLWORT.DRV in the current directory with the drives of the
+  // BELLWORT_DRIVE_A .. BELLWORT_DRIVE_Z settings over it. Throws DriveMappingError for a bad
+  // line.
+  static DosPaths fromEnvironment(DriveMap driveSettings);
   // The same with the mapping file at mappingFile.
-  static DosPaths load(const std::string& mappingFile);
+  static DosPaths load(const std::string& mappingFile, DriveMap driveSettings = {});
 
   void mapDrive(char letter, std::string hostDirectory);
   // Every mapped drive with its host directory (absolute), in letter order.
@@ -54,9 +55,9 @@ class DosPaths {
   std::string origin(char letter) const;
   // The mapping file read at start (absolute), empty when none was looked for.
   const std::string& mappingFile() const { return mappingFile_; }
-  // Reads the mapping file and the environment again, after an editor changed the file (a map
-  // not made by load is left alone). On a bad file the map stays as it was and the message is
-  // returned; "" on success.
+  // Reads the mapping file again, after an editor changed the file, with the drive settings
+  // over it (a map not made by load is left alone). On a bad file the map stays as it was and
+  // the message is returned; "" on success.
   std::string reload();
 
   // The DOS name of a host path on a mapped drive ("C:\\BELLWORT" for the directory mapped
@@ -89,6 +90,7 @@ class DosPaths {
   FileCalls calls_;
   std::map<char, std::string> origins_;
   std::string mappingFile_;
+  DriveMap driveSettings_;  // the BELLWORT_DRIVE_ settings, over the file
   struct Problem {
     char letter;
     bool mapped;  // mapped to a directory that is missing, else not mapped at all

@@ -33,9 +33,9 @@ bool IsShellSetting(const std::vector<std::string>& words) {
          words[2] == "-c";
 }
 
-ComspecSetting ReadComspecSetting(const char* setting) {
+ComspecSetting ReadComspecSetting(std::string_view setting) {
   ComspecSetting comspec;
-  const std::string text = setting != nullptr ? setting : "";
+  const std::string text(setting);
   comspec.words = SplitCommandWords(text);
   if (comspec.words.empty()) {
     comspec.words = {"/bin/sh", "-c"};

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bellwort {
@@ -14,7 +15,7 @@ namespace bellwort {
 struct ComspecSetting {
   enum class Kind { kDefaultShell, kOwnProgram, kDosBox };
   Kind kind = Kind::kDefaultShell;
-  std::vector<std::string> words;   // the program and its arguments
+  std::vector<std::string> words{"/bin/sh", "-c"};  // the program and its arguments
   std::string dosboxConfiguration;  // the sysop's own DOSBox file, as an absolute path
 };
 
@@ -23,6 +24,6 @@ bool IsShellSetting(const std::vector<std::string>& words);
 
 // Throws std::invalid_argument for a setting that cannot work (a DOSBox configuration file
 // that cannot be read).
-ComspecSetting ReadComspecSetting(const char* setting);
+ComspecSetting ReadComspecSetting(std::string_view setting);
 
 }  // namespace bellwort

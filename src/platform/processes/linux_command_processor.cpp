@@ -165,11 +165,12 @@ struct ChildRun {
 class LinuxCommandProcessor : public CommandProcessor {
  public:
   LinuxCommandProcessor(Display& display, const DosPaths& paths, std::string siblingDirectory,
-                        ComspecSetting comspec, int screen)
+                        CommandSettings settings, int screen)
       : display_(display),
         paths_(paths),
         siblingDirectory_(std::move(siblingDirectory)),
-        comspec_(std::move(comspec)),
+        comspec_(std::move(settings.comspec)),
+        shell_(std::move(settings.shell)),
         screen_(screen) {}
 
   using CommandProcessor::run;
@@ -221,7 +222,7 @@ class LinuxCommandProcessor : public CommandProcessor {
       runDosBox(CommandLine());
       return;
     }
-    runInTerminal({{InteractiveShell()}, {}, false, "", ""});
+    runInTerminal({{shell_}, {}, false, "", ""});
   }
 
   bool ranInWindow() const override { return ranInWindow_; }
@@ -325,6 +326,7 @@ class LinuxCommandProcessor : public CommandProcessor {
   const DosPaths& paths_;
   std::string siblingDirectory_;
   ComspecSetting comspec_;
+  std::string shell_;
   int screen_;
   int status_ = 0;
   bool ranInWindow_ = false;
@@ -332,18 +334,18 @@ class LinuxCommandProcessor : public CommandProcessor {
 
 }  // namespace
 
-std::string InteractiveShell() {
+std::string InteractiveShell(std::string_view setting) {
   // A SHELL that names no program falls back to /bin/sh rather than losing the DOS shell.
-  const char* shell = std::getenv("SHELL");
-  const bool usable = shell != nullptr && *shell != '\0' && ::access(shell, X_OK) == 0;
+  const std::string shell(setting);
+  const bool usable = !shell.empty() && ::access(shell.c_str(), X_OK) == 0;
   return usable ? shell : "/bin/sh";
 }
 
 std::unique_ptr<CommandProcessor> MakeCommandProcessor(Display& display, const DosPaths& paths,
-                                                       std::string siblingDirectory, int screen) {
-  return std::make_unique<LinuxCommandProcessor>(
-      display, paths, std::move(siblingDirectory),
-      ReadComspecSetting(std::getenv("BELLWORT_COMSPEC")), screen);
+                                                       std::string siblingDirectory,
+                                                       CommandSettings settings, int screen) {
+  return std::make_unique<LinuxCommandProcessor>(display, paths, std::move(siblingDirectory),
+                                                 std::move(settings), screen);
 }
 
 }  // namespace bellwort

@@ -28,7 +28,7 @@ class RealHeadlessPlatform : public HeadlessPlatform {
  public:
   RealHeadlessPlatform()
       : keyboard_(clock_),
-        paths_(DosPaths::fromEnvironment()),
+        paths_(DosPaths::fromEnvironment(ReadDriveSettings())),
         platform_(Services{display_, keyboard_, clock_, speaker_, *printer_, commands_, paths_}) {}
   Platform& platform() override { return platform_; }
 

@@ -15,6 +15,7 @@
 #include "platform/codecs/key_decoder.h"
 #include "platform/files/posix_io.h"
 #include "platform/files/unique_fd.h"
+#include "platform/program/known_settings.h"
 #include "platform/terminal/linux_terminal.h"
 
 namespace bellwort {
@@ -192,7 +193,7 @@ DecodedKeys DescribeDecodedKeys(std::string_view unshown, KeyDecoder& decoder,
 }
 
 int RunKeyCheck() {
-  const int escMs = EscWaitMilliseconds(std::getenv("BELLWORT_ESC_MS"));
+  const int escMs = Read(kEscWaitSetting);
   const UniqueFd tty(::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY));
   if (!tty) {
     ReportFailure("bellwort",

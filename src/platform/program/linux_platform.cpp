@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -22,17 +21,6 @@ namespace bellwort {
 
 namespace {
 
-std::string Setting(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
-std::optional<std::string> EnvironmentValue(const char* name) {
-  std::string value = Setting(name);
-  if (value.empty()) return std::nullopt;
-  return value;
-}
-
 // The editors lie beside the running program; /proc/self/exe names it even when it was
 // started through PATH or a symbolic link.
 std::string ExecutableDirectory(const std::string& executablePath) {
@@ -43,31 +31,35 @@ std::string ExecutableDirectory(const std::string& executablePath) {
 }
 
 std::unique_ptr<Speaker> MakeSpeakerFor(DeviceUse use, TerminalControl& terminal) {
-  const std::string setting = Setting("BELLWORT_SOUND");
+  const SoundSetting setting = Read(kSoundSetting);
   if (use == DeviceUse::kBellOnly) return MakeBellSpeaker(setting, terminal);
   return MakeSpeaker(setting, terminal);
 }
 
 // A program that never prints still refuses a setting that is wrong, as every program does.
 std::unique_ptr<Printer> MakePrinterFor(DeviceUse use) {
-  const std::string setting = Setting("BELLWORT_PRINTER");
-  if (use == DeviceUse::kBellOnly) {
-    CheckPrinterSetting(setting);
-    return MakeNoPrinter();
-  }
+  const PrinterSetting setting = Read(kPrinterSetting);
+  if (use == DeviceUse::kBellOnly) return MakeNoPrinter();
   return MakePrinter(setting);
+}
+
+// The terminal's own setting, read before the devices' as the terminal is set up first.
+LinuxTerminal& WithEscWait(LinuxTerminal& terminal) {
+  terminal.setEscWait(Read(kEscWaitSetting));
+  return terminal;
 }
 
 class RealPlatform : public LinuxPlatform {
  public:
   RealPlatform(const std::string& executablePath, DeviceUse use)
       : programName_(std::filesystem::path(executablePath).filename().string()),
-        speaker_(MakeSpeakerFor(use, terminal_)),
+        speaker_(MakeSpeakerFor(use, WithEscWait(terminal_))),
         printer_(MakePrinterFor(use)),
-        paths_(DosPaths::fromEnvironment()),
-        commands_(MakeCommandProcessor(terminal_, paths_, ExecutableDirectory(executablePath))),
-        alertProgram_(MakeAlertProgram(Setting("BELLWORT_ALERT_COMMAND"), AlertProgramLogPath())),
-        notifier_(terminal_, ChooseNotify(Setting("BELLWORT_NOTIFY"), EnvironmentValue)),
+        paths_(DosPaths::fromEnvironment(ReadDriveSettings())),
+        commands_(MakeCommandProcessor(terminal_, paths_, ExecutableDirectory(executablePath),
+                                       {Read(kComspecSetting), Read(kShellSetting)})),
+        alertProgram_(MakeAlertProgram(Read(kAlertCommandSetting), AlertProgramLogPath())),
+        notifier_(terminal_, Read(kNotifySetting)),
         platform_(Services{terminal_, terminal_, clock_, *speaker_, *printer_, *commands_, paths_,
                            alertProgram_.get(), &notifier_}) {
     // Every setting is checked before the terminal changes, so a bad one leaves it alone.

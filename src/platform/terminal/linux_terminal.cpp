@@ -19,9 +19,7 @@
 
 namespace bellwort {
 
-int EscWaitMilliseconds(const char* setting) {
-  constexpr int kDefault = 50;
-  if (setting == nullptr || *setting == '\0') return kDefault;
+int EscWaitMilliseconds(std::string_view setting) {
   const std::string text(setting);
   const bool digits = text.size() <= 5 && std::all_of(text.begin(), text.end(),
                                                       [](char c) { return c >= '0' && c <= '9'; });
@@ -50,7 +48,6 @@ LinuxTerminal::LinuxTerminal() : LinuxTerminal(OpenControllingTerminal()) {}
 
 LinuxTerminal::LinuxTerminal(int ttyDescriptor)
     : tty_(ttyDescriptor), renderer_(Renderer::kMinimumColumns, Renderer::kMinimumRows) {
-  escMs_ = EscWaitMilliseconds(std::getenv("BELLWORT_ESC_MS"));
   if (::isatty(tty_.get()) == 0 || ::tcgetattr(tty_.get(), &saved_) != 0) {
     throw std::runtime_error(std::string("it needs a terminal to run in (") + std::strerror(errno) +
                              ")");

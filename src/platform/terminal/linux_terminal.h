@@ -20,8 +20,8 @@ namespace bellwort {
 
 class LinuxTerminal : public Display, public Keyboard, public TerminalControl {
  public:
-  // Opens /dev/tty and reads BELLWORT_ESC_MS; the terminal is not touched until start().
-  // Throws std::runtime_error without a terminal, std::invalid_argument for a bad setting.
+  // Opens /dev/tty; the terminal is not touched until start(). Throws std::runtime_error
+  // without a terminal.
   LinuxTerminal();
   // The same on a terminal already open (a pseudo-terminal in tests); takes the descriptor.
   explicit LinuxTerminal(int ttyDescriptor);
@@ -29,6 +29,8 @@ class LinuxTerminal : public Display, public Keyboard, public TerminalControl {
   LinuxTerminal(const LinuxTerminal&) = delete;
   LinuxTerminal& operator=(const LinuxTerminal&) = delete;
 
+  // How long a lone ESC waits for the rest of a key (BELLWORT_ESC_MS); 50 ms unless set.
+  void setEscWait(int milliseconds) { escMs_ = milliseconds; }
   // Raw mode, the restoring signal handlers, and the terminal cleared.
   void start();
   // Draws what is left to draw and gives the terminal back with the cursor where the memory
@@ -89,7 +91,8 @@ class LinuxTerminal : public Display, public Keyboard, public TerminalControl {
   int cursorColumn_ = 1;
 };
 
-// BELLWORT_ESC_MS: how long a lone ESC waits for the rest of a key, 0 to 10000 ms.
-int EscWaitMilliseconds(const char* setting);
+// BELLWORT_ESC_MS: how long a lone ESC waits for the rest of a key, 0 to 10000 ms; any other
+// text is std::invalid_argument.
+int EscWaitMilliseconds(std::string_view setting);
 
 }  // namespace bellwort

@@ -56,7 +56,7 @@ TEST(CupsSecurityPrintout, WhatTheSpoolerGetsAndWhatEachSituationShows) {
   for (const Situation situation : testing::kSituations) {
     SCOPED_TRACE(testing::SituationName(situation));
     SchedulerIn scheduler(situation);
-    auto printer = MakePrinter("cups:q");
+    auto printer = MakePrinter(ReadPrinterSetting("cups:q"));
     bool looked = false;
     PrintSecurityLevels(printer.get(), [&](const VideoMemory& video) {
       looked = true;

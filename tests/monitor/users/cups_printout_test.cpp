@@ -37,7 +37,7 @@ TEST(CupsUserPrintout, WhatTheSpoolerGetsAndWhatEachSituationShows) {
   for (const Situation situation : testing::kSituations) {
     SCOPED_TRACE(testing::SituationName(situation));
     SchedulerIn scheduler(situation);
-    auto printer = MakePrinter("cups:q");
+    auto printer = MakePrinter(ReadPrinterSetting("cups:q"));
     bool looked = false;
     PrintUser(printer.get(), [&](const VideoMemory& video) {
       looked = true;

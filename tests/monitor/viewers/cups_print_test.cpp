@@ -60,7 +60,7 @@ TEST(CupsNodeFilePrint, WhatTheSpoolerGetsAndWhatEachSituationShows) {
       SCOPED_TRACE(std::string(testing::SituationName(situation)) + ", " + file.job);
       const std::string expected = PrintNodeFile(file, nullptr, [](const VideoMemory&) {});
       SchedulerIn scheduler(situation);
-      auto printer = MakePrinter("cups:q");
+      auto printer = MakePrinter(ReadPrinterSetting("cups:q"));
       bool looked = false;
       PrintNodeFile(file, printer.get(), [&](const VideoMemory& video) {
         looked = true;

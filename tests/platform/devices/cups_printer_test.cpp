@@ -50,7 +50,7 @@ TEST(CupsPrinter, EachPrintoutIsOneJobOfItsBytesNamedAfterIt) {
       {"cups:q", "Bellwort Security Levels", "Bellwort Security Levels", {"\r\n"}},
   };
   for (const Printout& p : printouts) {
-    auto printer = MakePrinter(p.setting);
+    auto printer = MakePrinter(ReadPrinterSetting(p.setting));
     EXPECT_EQ(printer->status(), 0x90) << p.setting;
     printer->beginJob(p.name);
     for (const std::string& block : p.blocks) EXPECT_EQ(Send(*printer, block), 0) << p.name;
@@ -88,7 +88,7 @@ TEST(CupsPrinter, AQueueThatCannotPrintIsNotReadyAndTakesNoJob) {
     SCOPED_TRACE(c.what);
     PrivateCups cups;
     if (c.command != nullptr) cups.run(c.command);
-    auto printer = MakePrinter(c.setting);
+    auto printer = MakePrinter(ReadPrinterSetting(c.setting));
     EXPECT_NE(printer->status(), 0x90);
     printer->beginJob("Bellwort Security Levels");
     EXPECT_EQ(Send(*printer, "line\r\n"), c.error);
@@ -103,7 +103,7 @@ TEST(CupsPrinter, AQueueThatCannotPrintIsNotReadyAndTakesNoJob) {
 // a few seconds at most, whether asked for its state or sent a printout.
 TEST(CupsPrinter, ASilentSchedulerIsNotReadyWithinSeconds) {
   PrivateCups cups;
-  auto printer = MakePrinter("cups:q");
+  auto printer = MakePrinter(ReadPrinterSetting("cups:q"));
   ASSERT_EQ(printer->status(), 0x90);
   cups.freeze();
   Clock::time_point start = Clock::now();
@@ -128,7 +128,7 @@ TEST(CupsPrinter, ASilentSchedulerIsNotReadyWithinSeconds) {
 // reported by the end of the printout and cancelled, never left held in the queue.
 TEST(CupsPrinter, AJobRefusedAtItsEndIsReportedAndCancelled) {
   PrivateCups cups(PrivateCups::Options{.limitRequestBody = 2048});
-  auto printer = MakePrinter("cups:q");
+  auto printer = MakePrinter(ReadPrinterSetting("cups:q"));
   ASSERT_EQ(printer->status(), 0x90);
   printer->beginJob("Bellwort Node 1 Callers Log");
   // The scheduler may refuse the job while its bytes go out or when they are done.
@@ -149,7 +149,7 @@ TEST(CupsPrinter, ASchedulerLostPartWayFailsThePrintoutAndItsJobIsCancelled) {
   for (const bool dies : {false, true}) {
     SCOPED_TRACE(dies ? "killed" : "stopped");
     PrivateCups cups;
-    auto printer = MakePrinter("cups:q");
+    auto printer = MakePrinter(ReadPrinterSetting("cups:q"));
     printer->beginJob("Bellwort Node 2 Chat");
     ASSERT_EQ(Send(*printer, "first part\r\n"), 0);
     if (dies) {
@@ -192,7 +192,7 @@ TEST(CupsPrinter, APrintoutThatFailedIsNeverPrinted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PrivateCups cups;
-    auto printer = MakePrinter("cups:q");
+    auto printer = MakePrinter(ReadPrinterSetting("cups:q"));
     ASSERT_EQ(printer->status(), 0x90);
     printer->beginJob("Bellwort Node 1 Callers Log");
     const std::string block(64 * 1024, 'z');

@@ -40,7 +40,7 @@ TEST(Speaker, FileLogsTonesAndBells) {
   FakePlatform fake;
   RecordingTerminal terminal;
   const auto log = fake.root() / "tones.log";
-  auto speaker = MakeSpeaker("file:" + log.string(), terminal);
+  auto speaker = MakeSpeaker(ReadSoundSetting("file:" + log.string()), terminal);
   speaker->tone(1000, 1);
   speaker->tone(1300, 0.5);
   speaker->bell();
@@ -54,8 +54,8 @@ TEST(Speaker, ARelativeFileStaysPutAfterACd) {
   FakePlatform fake;
   RecordingTerminal terminal;
   std::filesystem::create_directory(fake.root() / "elsewhere");
-  auto speaker = MakeSpeaker("file:tones.log", terminal);
-  auto printer = MakePrinter("file:printout");
+  auto speaker = MakeSpeaker(ReadSoundSetting("file:tones.log"), terminal);
+  auto printer = MakePrinter(ReadPrinterSetting("file:printout"));
   std::filesystem::current_path(fake.root() / "elsewhere");
   speaker->tone(1000, 0);
   const std::uint8_t byte = 'x';
@@ -70,11 +70,11 @@ TEST(Speaker, BellAndFallbacksUseTheTerminalBell) {
   RecordingTerminal terminal;
   for (const char* mode : {"bell", "console"}) {
     terminal.written.clear();
-    auto speaker = MakeSpeaker(mode, terminal);
+    auto speaker = MakeSpeaker(ReadSoundSetting(mode), terminal);
     speaker->bell();
     EXPECT_NE(terminal.written.find('\a'), std::string::npos) << mode;
   }
-  auto off = MakeSpeaker("off", terminal);
+  auto off = MakeSpeaker(ReadSoundSetting("off"), terminal);
   terminal.written.clear();
   off->bell();
   off->tone(500, 0.1);
@@ -87,7 +87,7 @@ TEST(Speaker, BellAndFallbacksUseTheTerminalBell) {
 TEST(Speaker, TheBellAndNoSoundSpendNoTimeOnTones) {
   for (const char* mode : {"off", "bell"}) {
     auto terminal = std::make_shared<RecordingTerminal>();
-    std::shared_ptr<Speaker> speaker = MakeSpeaker(mode, *terminal);
+    std::shared_ptr<Speaker> speaker = MakeSpeaker(ReadSoundSetting(mode), *terminal);
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> finished = done->get_future();
     std::thread([speaker, terminal, done] {
@@ -102,7 +102,7 @@ TEST(Speaker, TheBellAndNoSoundSpendNoTimeOnTones) {
 
 TEST(Speaker, ConsoleOutsideAVirtualConsoleSendsTheBellEscape) {
   RecordingTerminal terminal;
-  auto speaker = MakeSpeaker("console", terminal);
+  auto speaker = MakeSpeaker(ReadSoundSetting("console"), terminal);
   speaker->tone(1000, 1.82);
   // The bell's own pitch and length come back at once, so later bells sound as before.
   EXPECT_EQ(terminal.written, "\x1b[10;1000]\x1b[11;100]\a\x1b[10]\x1b[11]");
@@ -111,7 +111,7 @@ TEST(Speaker, ConsoleOutsideAVirtualConsoleSendsTheBellEscape) {
 TEST(Speaker, UnknownSettingIsRefused) {
   RecordingTerminal terminal;
   for (const char* setting : {"loud", "file:"}) {
-    EXPECT_THROW(MakeSpeaker(setting, terminal), std::invalid_argument) << setting;
+    EXPECT_THROW(ReadSoundSetting(setting), std::invalid_argument) << setting;
   }
 }
 
@@ -119,7 +119,7 @@ TEST(Printer, FileAppendsAndIsReady) {
   FakePlatform fake;
   const auto path = fake.root() / "printout";
   fake.writeFile("printout", "old\n");
-  auto printer = MakePrinter("file:" + path.string());
+  auto printer = MakePrinter(ReadPrinterSetting("file:" + path.string()));
   EXPECT_EQ(printer->status(), 0x90);
   const std::string text = "line\r\n\x0c";
   EXPECT_EQ(printer->write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}), 0);
@@ -128,7 +128,7 @@ TEST(Printer, FileAppendsAndIsReady) {
 }
 
 TEST(Printer, MissingDeviceIsNotReady) {
-  auto printer = MakePrinter("/nonexistent/lp9");
+  auto printer = MakePrinter(ReadPrinterSetting("/nonexistent/lp9"));
   EXPECT_NE(printer->status(), 0x90);
   const std::uint8_t byte = 'x';
   EXPECT_EQ(printer->write({&byte, 1}), 21);
@@ -152,7 +152,7 @@ TEST(Printer, AFileThatCannotBeOpenedForAppendingIsNotReady) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ::alarm(10);  // a FIFO that waits for its reader ends the test instead of hanging it
-    auto printer = MakePrinter("file:" + c.path);
+    auto printer = MakePrinter(ReadPrinterSetting("file:" + c.path));
     EXPECT_EQ(printer->status(), 0x08);
     const std::uint8_t byte = 'x';
     printer->beginJob("Bellwort Security Levels");
@@ -165,7 +165,7 @@ TEST(Printer, AFileThatCannotBeOpenedForAppendingIsNotReady) {
 // A file that opens but refuses the first bytes (a full disk; /dev/full stands in) is ready
 // by its status and fails the printout at its first line, as paper out.
 TEST(Printer, AFileRefusingItsFirstBytesFailsAsPaperOut) {
-  auto printer = MakePrinter("file:/dev/full");
+  auto printer = MakePrinter(ReadPrinterSetting("file:/dev/full"));
   EXPECT_EQ(printer->status(), 0x90);
   const std::uint8_t byte = 'x';
   EXPECT_EQ(printer->write({&byte, 1}), 28);
@@ -178,7 +178,7 @@ TEST(Printer, AFifoWithAReaderGetsThePrintout) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  auto printer = MakePrinter("file:" + fifo.string());
+  auto printer = MakePrinter(ReadPrinterSetting("file:" + fifo.string()));
   EXPECT_EQ(printer->status(), 0x90);
   const std::string text = "line\r\n";
   EXPECT_EQ(printer->write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}), 0);
@@ -199,7 +199,7 @@ TEST(Printer, ADevicePathThatIsNoDeviceIsRefusedPointingToFile) {
   for (const std::filesystem::path& path : {file, fake.root() / "dir"}) {
     SCOPED_TRACE(path.string());
     try {
-      MakePrinter(path.string());
+      MakePrinter(ReadPrinterSetting(path.string()));
       ADD_FAILURE() << "taken as a device";
     } catch (const std::invalid_argument& refused) {
       EXPECT_NE(std::string(refused.what()).find("BELLWORT_PRINTER=file:" + path.string()),
@@ -208,15 +208,15 @@ TEST(Printer, ADevicePathThatIsNoDeviceIsRefusedPointingToFile) {
     }
   }
   EXPECT_EQ(Slurp(file), "old printout\n");
-  EXPECT_NE(MakePrinter((fake.root() / "lp9").string())->status(), 0x90);
-  EXPECT_EQ(MakePrinter("/dev/full")->status(), 0x90);
+  EXPECT_NE(MakePrinter(ReadPrinterSetting((fake.root() / "lp9").string()))->status(), 0x90);
+  EXPECT_EQ(MakePrinter(ReadPrinterSetting("/dev/full"))->status(), 0x90);
 }
 
 // A device that refuses bytes for want of space is out of paper, as the lp driver reports
 // it (/dev/full stands in for such a printer), whether named or found by auto.
 TEST(Printer, ADeviceOutOfPaperGives28) {
   const std::uint8_t byte = 'x';
-  EXPECT_EQ(MakePrinter("/dev/full")->write({&byte, 1}), 28);
+  EXPECT_EQ(MakePrinter(ReadPrinterSetting("/dev/full"))->write({&byte, 1}), 28);
   EXPECT_EQ(MakeAutoPrinter({"/nonexistent/lp9", "/dev/full"})->write({&byte, 1}), 28);
 }
 
@@ -258,7 +258,7 @@ TEST(Printer, DriverStatusBecomesTheBiosStatusByte) {
 
 TEST(Printer, UnknownSettingIsRefused) {
   for (const char* setting : {"lpt1", "file:"}) {
-    EXPECT_THROW(MakePrinter(setting), std::invalid_argument) << setting;
+    EXPECT_THROW(ReadPrinterSetting(setting), std::invalid_argument) << setting;
   }
 }
 

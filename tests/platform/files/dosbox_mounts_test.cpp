@@ -72,9 +72,7 @@ TEST_F(DosBoxMappingTest, TheDriveLineWinsOverDosBoxAndTheEnvironmentOverBoth) {
   fake.writeFile("dosbox/board.conf", "[autoexec]\nmount c " + at("pcb") + "\nmount d \"" +
                                           at("nodes") + "\"\nmount e ../own\n");
   fake.writeFile("BELLWORT.DRV", "dosbox dosbox/board.conf\nD: " + at("own") + "\n");
-  ::setenv("BELLWORT_DRIVE_E", at("pcb").c_str(), 1);
-  const DosPaths paths = DosPaths::fromEnvironment();
-  ::unsetenv("BELLWORT_DRIVE_E");
+  const DosPaths paths = DosPaths::fromEnvironment({{'E', at("pcb")}});
   EXPECT_EQ(paths.drives().at('C'), at("pcb"));
   EXPECT_EQ(paths.drives().at('D'), at("own"));
   EXPECT_EQ(paths.drives().at('E'), at("pcb"));
@@ -87,7 +85,7 @@ TEST_F(DosBoxMappingTest, TheDriveLineWinsOverDosBoxAndTheEnvironmentOverBoth) {
 TEST_F(DosBoxMappingTest, TheConfigurationIsReadAgainWithTheFile) {
   fake.writeFile("board.conf", "[autoexec]\nmount c " + at("pcb") + "\n");
   fake.writeFile("BELLWORT.DRV", "DOSBox \"" + at("board.conf") + "\"\n");
-  DosPaths paths = DosPaths::fromEnvironment();
+  DosPaths paths = DosPaths::fromEnvironment({});
   EXPECT_EQ(paths.drives().at('C'), at("pcb"));
   fake.writeFile("board.conf", "[autoexec]\nmount c " + at("own") + "\nmount d " + at("nodes"));
   EXPECT_EQ(paths.reload(), "");
@@ -120,7 +118,7 @@ TEST_F(DosBoxMappingTest, AConfigurationThatCannotBeUsedIsNamedWithItsLine) {
     if (!c.configuration.empty()) fake.writeFile("board.conf", c.configuration);
     fake.writeFile("BELLWORT.DRV", c.drv);
     try {
-      DosPaths::fromEnvironment();
+      DosPaths::fromEnvironment({});
       ADD_FAILURE() << c.what << ": accepted";
     } catch (const DriveMappingError& error) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
@@ -130,7 +128,7 @@ TEST_F(DosBoxMappingTest, AConfigurationThatCannotBeUsedIsNamedWithItsLine) {
   // A missing directory that the drive's own line replaces stops nothing.
   fake.writeFile("board.conf", "[autoexec]\nmount c /no/such/pcb\n");
   fake.writeFile("BELLWORT.DRV", "dosbox board.conf\nC: " + at("pcb") + "\n");
-  EXPECT_EQ(DosPaths::fromEnvironment().drives().at('C'), at("pcb"));
+  EXPECT_EQ(DosPaths::fromEnvironment({}).drives().at('C'), at("pcb"));
 }
 
 TEST_F(DosBoxMappingTest, TheDosBoxLineIsWrittenOnceAndKeptByADriveWrite) {

@@ -148,9 +148,7 @@ TEST(DriveMappingFile, TheEnvironmentOverridesTheFile) {
   std::filesystem::create_directories(fake.root() / "board/PCB");
   std::filesystem::create_directories(fake.root() / "elsewhere");
   fake.writeFile("BELLWORT.DRV", "C: board\nD: /no/such/dir\n");
-  ::setenv("BELLWORT_DRIVE_D", (fake.root() / "elsewhere").c_str(), 1);
-  const DosPaths paths = DosPaths::fromEnvironment();
-  ::unsetenv("BELLWORT_DRIVE_D");
+  const DosPaths paths = DosPaths::fromEnvironment({{'D', (fake.root() / "elsewhere").string()}});
   EXPECT_EQ(paths.resolve("C:\\pcb").native, (fake.root() / "board/PCB").string());
   EXPECT_EQ(paths.resolve("D:\\X").native, (fake.root() / "elsewhere/X").string());
   EXPECT_EQ(paths.origin('C'), "line 1 of BELLWORT.DRV");
@@ -163,11 +161,11 @@ TEST(DriveMappingFile, TheEnvironmentOverridesTheFile) {
 TEST(DriveMappingFile, ABadFileStopsTheStartButNotAReload) {
   FakePlatform fake;
   fake.writeFile("BELLWORT.DRV", "C: /srv/a\n");
-  DosPaths paths = DosPaths::fromEnvironment();
+  DosPaths paths = DosPaths::fromEnvironment({});
   fake.writeFile("BELLWORT.DRV", "C: /srv/b\nD:\n");
   EXPECT_EQ(paths.reload().rfind(paths.mappingFile() + " line 2: \"D:\"", 0), 0u);
   EXPECT_EQ(paths.drives().at('C'), "/srv/a");
-  EXPECT_THROW(DosPaths::fromEnvironment(), DriveMappingError);
+  EXPECT_THROW(DosPaths::fromEnvironment({}), DriveMappingError);
   fake.writeFile("BELLWORT.DRV", "C: /srv/b\nD: /srv/d\n");
   EXPECT_EQ(paths.reload(), "");
   EXPECT_EQ(paths.drives().at('D'), "/srv/d");
@@ -177,7 +175,7 @@ TEST(DriveMappingFile, ABadFileStopsTheStartButNotAReload) {
 TEST(DriveMappingFile, AdviceNamesEachDriveThatFailedOnce) {
   FakePlatform fake;
   fake.writeFile("BELLWORT.DRV", "E: /no/such/e\n");
-  DosPaths paths = DosPaths::fromEnvironment();
+  DosPaths paths = DosPaths::fromEnvironment({});
   paths.mapDrive('F', "/no/such/f");
   std::filesystem::create_directory(fake.root() / "g");
   paths.mapDrive('G', (fake.root() / "g").string());

@@ -43,9 +43,7 @@ TEST(DosPaths, MapsDrivesAndMatchesCaseInsensitively) {
 }
 
 TEST(DosPaths, EnvironmentMapsDrives) {
-  ::setenv("BELLWORT_DRIVE_N", "/srv/board", 1);
-  const DosPaths paths = DosPaths::fromEnvironment();
-  ::unsetenv("BELLWORT_DRIVE_N");
+  const DosPaths paths = DosPaths::fromEnvironment({{'N', "/srv/board"}});
   ASSERT_EQ(paths.drives().count('N'), 1u);
   EXPECT_EQ(paths.drives().at('N'), "/srv/board");
 }
@@ -56,9 +54,7 @@ TEST(DosPaths, ARelativeDriveStaysWhereItWasAfterCd) {
   FakePlatform fake;
   fake.writeFile("board/PCB/Users", "x");
   const std::string board = (fake.root() / "board").string();
-  ::setenv("BELLWORT_DRIVE_R", "board", 1);
-  const DosPaths paths = DosPaths::fromEnvironment();
-  ::unsetenv("BELLWORT_DRIVE_R");
+  const DosPaths paths = DosPaths::fromEnvironment({{'R', "board"}});
   struct Step {
     const char* command;
     const char* name;

@@ -48,7 +48,6 @@ class Setting {
 // the command processor that runs lines in DOSBox, writing what it shows to a file.
 struct DosBoxBoard {
   FakePlatform fake;
-  Setting comspec{"BELLWORT_COMSPEC", "dosbox"};
   Setting display{"DISPLAY", nullptr};
   Setting wayland{"WAYLAND_DISPLAY", nullptr};
   std::filesystem::path home = fake.root() / "home";
@@ -71,8 +70,10 @@ struct DosBoxBoard {
     screen = ::open((fake.root() / "screen").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   }
   ~DosBoxBoard() { ::close(screen); }
-  std::unique_ptr<CommandProcessor> processor() {
-    return MakeCommandProcessor(fake.display, fake.paths, fake.root().string(), screen);
+  std::unique_ptr<CommandProcessor> processor(const std::string& shell = "/bin/sh",
+                                              const std::string& comspec = "dosbox") {
+    return MakeCommandProcessor(fake.display, fake.paths, fake.root().string(),
+                                {ReadComspecSetting(comspec), InteractiveShell(shell)}, screen);
   }
 };
 
@@ -113,8 +114,7 @@ TEST(DosBoxRun, TheDosShellWithoutADisplayIsTheInteractiveShell) {
   const std::filesystem::path shell = board.fake.root() / "shell";
   board.fake.writeFile("shell", "#!/bin/sh\necho ran > \"$0.out\"\n");
   std::filesystem::permissions(shell, std::filesystem::perms::owner_all);
-  Setting shellSetting{"SHELL", shell.c_str()};
-  auto commands = board.processor();
+  auto commands = board.processor(shell.string());
   commands->shell();
   EXPECT_EQ(board.fake.readFile("shell.out"), "ran\n");
   EXPECT_EQ(board.fake.display.resumes, 1);
@@ -134,9 +134,7 @@ TEST(DosBoxRun, AMissingDosBoxIsNamed) {
 }
 
 TEST(DosBoxRun, AConfigurationFileThatCannotBeReadIsRefusedAtStart) {
-  DosBoxBoard board;
-  Setting comspec{"BELLWORT_COMSPEC", "dosbox:/nonexistent/pcb.conf"};
-  EXPECT_THROW(board.processor(), std::invalid_argument);
+  EXPECT_THROW(ReadComspecSetting("dosbox:/nonexistent/pcb.conf"), std::invalid_argument);
 }
 
 // An autoexec longer than DOSBox holds (here the sysop's own [autoexec] with the mounts) would
@@ -147,8 +145,7 @@ TEST(DosBoxRun, AnAutoexecTooLongForDosBoxIsRefusedBeforeTheRun) {
   for (int i = 0; i < 44; ++i) conf += "@rem " + std::string(90, 'x') + "\n";
   board.fake.writeFile("pcb.conf", conf);
   const std::string setting = "dosbox:" + (board.fake.root() / "pcb.conf").string();
-  Setting comspec{"BELLWORT_COMSPEC", setting.c_str()};
-  auto commands = board.processor();
+  auto commands = board.processor("/bin/sh", setting);
   commands->run("CD C:\\NODE3");
   try {
     commands->run("ARGS /X");

@@ -128,9 +128,9 @@ TEST(CommandProcessor, ComspecTakesTheLineAsOneString) {
   for (const Case& c : cases) {
     FakePlatform fake;
     WriteScript(fake.root() / "comspec", "printf '%s|' \"$@\" > comspec.args");
-    ::setenv("BELLWORT_COMSPEC", ((fake.root() / "comspec").string() + " ").c_str(), 1);
-    auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
-    ::unsetenv("BELLWORT_COMSPEC");
+    auto commands =
+        MakeCommandProcessor(fake.display, fake.paths, fake.root().string(),
+                             {ReadComspecSetting((fake.root() / "comspec").string() + " ")});
     commands->run(c.line);
     EXPECT_EQ(fake.readFile("comspec.args"), c.received) << c.line.text();
   }
@@ -139,9 +139,9 @@ TEST(CommandProcessor, ComspecTakesTheLineAsOneString) {
 // The default written out is the default: the first word found on PATH without regard to
 // case, backslashes kept as path separators, typed parameters quoted.
 TEST(CommandProcessor, TheDefaultShellWrittenOutIsTheDefault) {
-  for (const char* setting : {static_cast<const char*>(nullptr), "", "/bin/sh -c", " /bin/sh  -c ",
-                              "sh -c", "bash -c", "/bin/dash -c", "/usr/bin/bash -c"}) {
-    const std::string name = setting != nullptr ? std::string("\"") + setting + "\"" : "unset";
+  for (const char* setting : {"", "/bin/sh -c", " /bin/sh  -c ", "sh -c", "bash -c", "/bin/dash -c",
+                              "/usr/bin/bash -c"}) {
+    const std::string name = std::string("\"") + setting + "\"";
     FakePlatform fake;
     std::filesystem::create_directory(fake.root() / "bin");
     WriteScript(fake.root() / "bin" / "pcbstats",
@@ -149,9 +149,8 @@ TEST(CommandProcessor, TheDefaultShellWrittenOutIsTheDefault) {
     const std::string oldPath = std::getenv("PATH");
     ::setenv("PATH", ((fake.root() / "bin").string() + ":" + oldPath).c_str(), 1);
     ::setenv("BELLWORT_TEST_OUT", fake.root().c_str(), 1);
-    if (setting != nullptr) ::setenv("BELLWORT_COMSPEC", setting, 1);
-    auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
-    ::unsetenv("BELLWORT_COMSPEC");
+    auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string(),
+                                         {ReadComspecSetting(setting)});
     commands->run(CommandLine("PCBSTATS /FILE:C:\\PCB\\GEN\\PCBSTATS.DAT /NODE:")
                       .addTyped("3;touch marked")
                       .add(" ")
@@ -183,23 +182,18 @@ TEST(CommandProcessor, AQuoteInsideTheOtherKindIsAnOrdinaryCharacter) {
 }
 
 TEST(CommandProcessor, TheDosShellFallsBackToBinSh) {
-  const char* saved = std::getenv("SHELL");
-  const std::string old = saved != nullptr ? saved : "";
   const std::pair<const char*, std::string> cases[] = {
       {"/bin/bash", "/bin/bash"}, {"/nonexistent/shell", "/bin/sh"}, {"", "/bin/sh"}};
   for (const auto& [setting, chosen] : cases) {
-    ::setenv("SHELL", setting, 1);
-    EXPECT_EQ(InteractiveShell(), chosen) << setting;
+    EXPECT_EQ(InteractiveShell(setting), chosen) << setting;
   }
-  ::setenv("SHELL", old.c_str(), 1);
 }
 
 TEST(CommandProcessor, AProcessorThatCannotStartIsARunTimeFailure) {
   FakePlatform fake;
-  ::setenv("BELLWORT_COMSPEC", "/nonexistent/comspec -c", 1);
-  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
+  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string(),
+                                       {ReadComspecSetting("/nonexistent/comspec -c")});
   EXPECT_THROW(commands->run("PCBSM"), RuntimeFailure);
-  ::unsetenv("BELLWORT_COMSPEC");
   EXPECT_EQ(fake.display.resumes, 1);
 }
 
@@ -225,9 +219,8 @@ TEST(CommandProcessor, AMissingEditorIsNamed) {
 // The sysop is told why a program of the sysop's own did not start.
 TEST(CommandProcessor, AComspecThatCannotStartIsNamed) {
   FakePlatform fake;
-  ::setenv("BELLWORT_COMSPEC", "/nonexistent/comspec -c", 1);
-  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
-  ::unsetenv("BELLWORT_COMSPEC");
+  auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string(),
+                                       {ReadComspecSetting("/nonexistent/comspec -c")});
   try {
     commands->run("PCBSM");
     ADD_FAILURE() << "PCBSM ran";

@@ -120,7 +120,8 @@ TEST(ComspecSetting, AnyPosixShellWithDashCIsTheShell) {
       EXPECT_EQ(comspec.words, SplitCommandWords(c.setting)) << c.setting;
     }
   }
-  EXPECT_EQ(ReadComspecSetting(nullptr).words, (std::vector<std::string>{"/bin/sh", "-c"}));
+  // Unset reaches the reader as empty (the settings table reads it so): the shell itself.
+  EXPECT_EQ(ReadComspecSetting("").words, (std::vector<std::string>{"/bin/sh", "-c"}));
 }
 
 }  // namespace

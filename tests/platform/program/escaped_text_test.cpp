@@ -63,8 +63,8 @@ TEST(EscapedText, ABadSettingIsEchoedEscaped) {
     const char* name;
     std::function<void()> make;
   } cases[] = {
-      {"BELLWORT_SOUND", [&] { MakeSpeaker(hostile, terminal); }},
-      {"BELLWORT_PRINTER", [&] { MakePrinter(hostile); }},
+      {"BELLWORT_SOUND", [&] { MakeSpeaker(ReadSoundSetting(hostile), terminal); }},
+      {"BELLWORT_PRINTER", [&] { MakePrinter(ReadPrinterSetting(hostile)); }},
       {"BELLWORT_ESC_MS", [&] { EscWaitMilliseconds(hostile.c_str()); }},
   };
   for (const auto& c : cases) {

@@ -81,12 +81,6 @@ bool Contains(const std::string& haystack, const std::string& needle) {
   return haystack.find(needle) != std::string::npos;
 }
 
-class EscWaitSetting {
- public:
-  explicit EscWaitSetting(const char* value) { ::setenv("BELLWORT_ESC_MS", value, 1); }
-  ~EscWaitSetting() { ::unsetenv("BELLWORT_ESC_MS"); }
-};
-
 TEST(LinuxTerminal, TakesRawModeDrawsFramesAndGivesTheTerminalBack) {
   PseudoTerminal pty;
   LinuxTerminal terminal(pty.takeSlave());
@@ -125,9 +119,9 @@ TEST(LinuxTerminal, TakesRawModeDrawsFramesAndGivesTheTerminalBack) {
 }
 
 TEST(LinuxTerminal, KeysAreDecodedAndASequenceWaitsForItsRest) {
-  EscWaitSetting wait("400");
   PseudoTerminal pty;
   LinuxTerminal terminal(pty.takeSlave());
+  terminal.setEscWait(400);
   terminal.start();
   pty.output();
 
@@ -154,9 +148,9 @@ TEST(LinuxTerminal, KeysAreDecodedAndASequenceWaitsForItsRest) {
 }
 
 TEST(LinuxTerminal, ARestWaitingWhileTheProgramWasBusyCompletesItsSequence) {
-  EscWaitSetting wait("30");
   PseudoTerminal pty;
   LinuxTerminal terminal(pty.takeSlave());
+  terminal.setEscWait(30);
   terminal.start();
   pty.output();
 
@@ -460,12 +454,13 @@ TEST(LinuxTerminal, EscWaitSetting) {
     const char* setting;
     int expected;  // -1: refused
   };
+  // Unset and empty are the entry's default, read by the settings table.
   const std::vector<Case> cases = {
-      {nullptr, 50}, {"", 50},   {"0", 0},    {"120", 120}, {"10000", 10000},
-      {"10001", -1}, {"-5", -1}, {"abc", -1}, {"50ms", -1}, {"99999999999", -1},
+      {"0", 0},    {"120", 120}, {"10000", 10000}, {"10001", -1},       {"-5", -1},
+      {"abc", -1}, {"50ms", -1}, {"", -1},         {"99999999999", -1},
   };
   for (const Case& c : cases) {
-    const std::string what = c.setting == nullptr ? "(unset)" : c.setting;
+    const std::string what = c.setting;
     if (c.expected < 0) {
       EXPECT_THROW(EscWaitMilliseconds(c.setting), std::invalid_argument) << what;
     } else {
