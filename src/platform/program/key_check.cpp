@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/codecs/escaped_text.h"
@@ -193,7 +194,13 @@ DecodedKeys DescribeDecodedKeys(std::string_view unshown, KeyDecoder& decoder,
 }
 
 int RunKeyCheck() {
-  const int escMs = Read(kEscWaitSetting);
+  int escMs = 0;
+  try {
+    escMs = Read(kEscWaitSetting);
+  } catch (const std::invalid_argument& refused) {
+    ReportFailure("bellwort", refused.what());
+    return 1;
+  }
   const UniqueFd tty(::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY));
   if (!tty) {
     ReportFailure("bellwort",

@@ -1,6 +1,9 @@
 #include "platform/program/key_check.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
 
 #include "platform/codecs/key_decoder.h"
 
@@ -94,6 +97,24 @@ TEST(KeyCheck, AKeyThatMayBeAnotherNamesTheTerminalSettingToChange) {
   EXPECT_EQ(Shown({"\x1bx"}), "  ESC x  ->  scan code 45\r\n");
   EXPECT_EQ(Shown({"\x1b[1;3P", "\x1b"}, inScreen),
             "  ESC [ 1 ; 3 P  ->  ALT F1\r\n  ESC  ->  ESC\r\n");
+}
+
+// A wrong BELLWORT_ESC_MS ends the check with its message, as it ends every program.
+TEST(KeyCheck, ABadEscWaitIsRefusedWithItsMessage) {
+  ::setenv("BELLWORT_ESC_MS", "soon", 1);
+  testing::internal::CaptureStderr();
+  const int status = [] {
+    try {
+      return RunKeyCheck();
+    } catch (...) {
+      return -1;
+    }
+  }();
+  const std::string told = testing::internal::GetCapturedStderr();
+  ::unsetenv("BELLWORT_ESC_MS");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(told,
+            "bellwort: BELLWORT_ESC_MS=soon is not a number of milliseconds from 0 to 10000\n");
 }
 
 }  // namespace
