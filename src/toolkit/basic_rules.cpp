@@ -68,10 +68,18 @@ std::string UpperAscii(std::string_view text) {
   return out;
 }
 
+std::string_view TrimBlanks(std::string_view text, BlankEnds ends) {
+  if (ends != BlankEnds::kTrailing) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+  if (ends != BlankEnds::kLeading) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  }
+  return text;
+}
+
 std::string TrimRight(std::string_view text) {
-  std::size_t end = text.size();
-  while (end > 0 && text[end - 1] == ' ') --end;
-  return std::string(text.substr(0, end));
+  return std::string(TrimBlanks(text, BlankEnds::kTrailing));
 }
 
 std::string FitWidth(std::string_view text, std::size_t width) {

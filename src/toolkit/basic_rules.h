@@ -22,6 +22,10 @@ std::string NumberText(std::int64_t value);
 
 // Text with the letters a to z turned into capitals; other bytes unchanged.
 std::string UpperAscii(std::string_view text);
+// Which ends of a text lose their blanks.
+enum class BlankEnds { kBoth, kLeading, kTrailing };
+// The text without the blanks (spaces only: a tab, NUL or line end stays) at those ends.
+std::string_view TrimBlanks(std::string_view text, BlankEnds ends = BlankEnds::kBoth);
 // Text without its trailing blanks.
 std::string TrimRight(std::string_view text);
 // Text cut or filled with blanks to exactly width characters.

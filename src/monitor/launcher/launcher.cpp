@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "monitor/launcher/typed_parameters.h"
 #include "monitor/state/reload.h"
 #include "toolkit/basic_rules.h"
 #include "toolkit/console.h"
@@ -51,7 +50,7 @@ void DrawParameterBox(Platform& platform) {
 std::string ReadEntry(Platform& platform, int row) {
   Locate(platform, row, kEntryColumn);
   SetTextColor(platform, kEntryColour);
-  return TrimBlanks(EnterValue(platform, kEntryRowEnd));
+  return std::string(TrimBlanks(EnterValue(platform, kEntryRowEnd)));
 }
 
 // What the node monitor's status line says when a parameter screen ran nothing.

@@ -4,6 +4,7 @@
 
 #include "monitor/lists/lists.h"
 #include "settings/menu_definition.h"
+#include "toolkit/basic_rules.h"
 #include "toolkit/console.h"
 #include "toolkit/failure.h"
 #include "toolkit/screen.h"
@@ -28,19 +29,13 @@ constexpr KeyLine kKeyLines[kMenuKeys] = {
     {"ALT F7  - ", 15, 40}, {"ALT F8  - ", 17, 40}, {"ALT F9  - ", 19, 40}, {"ALT F10 - ", 21, 40},
 };
 
-std::string WithoutOuterBlanks(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 void DrawMenu(Platform& platform, const MenuDefinition& menu) {
   VideoMemory& video = platform.video();
   ClearScreen(platform);
   DrawFullWidthFrame(video, 23);
   // A title of blanks is still a title: it shows as "[  ]" with nothing inside.
   if (!menu.title.empty()) {
-    PrintCentred(video, "[ " + WithoutOuterBlanks(menu.title) + " ]", 1, attr::kTitle);
+    PrintCentred(video, "[ " + std::string(TrimBlanks(menu.title)) + " ]", 1, attr::kTitle);
   }
   PrintCentred(video, "[ Press Esc Or Other Defined Key ]", 23, attr::kTitle);
   for (int key = 1; key <= kMenuKeys; ++key) {

@@ -9,8 +9,7 @@ namespace {
 
 // A field as its node line shows it, in UTF-8: the line shows blanks from a NUL on.
 std::string Shown(std::string field) {
-  field = field.substr(0, field.find('\0'));
-  field.erase(field.find_last_not_of(' ') + 1);
+  field = TrimRight(field.substr(0, field.find('\0')));
   std::string out;
   for (const char byte : field) out += Cp437GlyphUtf8(static_cast<std::uint8_t>(byte));
   return out;

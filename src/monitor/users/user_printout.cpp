@@ -57,11 +57,6 @@ std::string PaperText(std::string_view text) {
   return out;
 }
 
-std::string WithoutLeadingBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
-}
-
 }  // namespace
 
 std::string RecordLineText(int current, int count) {
@@ -75,7 +70,8 @@ std::vector<std::string> UserPrintoutLines(const UserRecord& record, int current
     lines.emplace_back();
   };
   // The name loses its leading blanks only; its trailing blanks go out as stored.
-  add("User statistics for " + WithoutLeadingBlanks(PaperText(record.name())));
+  add("User statistics for " +
+      std::string(TrimBlanks(PaperText(record.name()), BlankEnds::kLeading)));
   add(RecordLineText(current, count));
   for (const PrintedField& printed : kPrintedFields) {
     add(printed.label + PaperText(FormatUserField(record, printed.field)));
@@ -114,9 +110,7 @@ void PrintUserStatistics(Platform& platform, const UserRecord& record, int curre
 }
 
 std::string UserJobName(const UserRecord& record) {
-  std::string name = WithoutLeadingBlanks(PaperText(record.name()));
-  name.erase(name.find_last_not_of(' ') + 1);
-  return "Bellwort User " + name;
+  return "Bellwort User " + std::string(TrimBlanks(PaperText(record.name())));
 }
 
 }  // namespace bellwort

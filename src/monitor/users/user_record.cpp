@@ -122,10 +122,7 @@ std::string DateText(const std::string& yymmdd) {
 }
 
 std::string MaskedPassword(const std::string& stored) {
-  const std::size_t first = stored.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const std::size_t last = stored.find_last_not_of(' ');
-  return std::string(last - first + 1, '*');
+  return std::string(TrimBlanks(stored).size(), '*');
 }
 
 }  // namespace

@@ -49,10 +49,7 @@ std::optional<std::uint16_t> LookUpUser(Platform& platform, const Configuration&
     for (std::int64_t i = 0; i < block; ++i) {
       const std::string_view record = std::string_view(records).substr(
           static_cast<std::size_t>(i) * kIndexRecordSize, kIndexRecordSize);
-      std::string_view name = record.substr(2);
-      const std::size_t firstNonBlank = name.find_first_not_of(' ');
-      name.remove_prefix(firstNonBlank == std::string_view::npos ? name.size() : firstNonBlank);
-      subject.assign(name);
+      subject.assign(TrimBlanks(record.substr(2), BlankEnds::kLeading));
       subject.resize(25, ' ');
       if (MatchPrefix(0, searchName, subject) == 0) {
         return static_cast<std::uint16_t>(static_cast<std::uint8_t>(record[0]) |

@@ -7,6 +7,8 @@
 #include <immintrin.h>
 #endif
 
+#include "toolkit/basic_rules.h"
+
 namespace bellwort {
 
 namespace {
@@ -19,12 +21,6 @@ std::string Folded(std::string_view text) {
   std::string folded(text);
   for (char& c : folded) c = FoldLetter(c);
   return folded;
-}
-
-std::string_view WithoutBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // Whether the bytes at text fold to the needle.
@@ -175,7 +171,7 @@ std::int16_t SSRCH(std::string_view searchText, std::string_view line) {
 }
 
 FoldedSearch::FoldedSearch(std::string_view searchText, ScanWidth width)
-    : needle_(Folded(WithoutBlanks(searchText))), width_(width) {}
+    : needle_(Folded(TrimBlanks(searchText))), width_(width) {}
 
 std::size_t FoldedSearch::find(std::string_view haystack, std::size_t from) const {
   if (needle_.empty()) return from < haystack.size() ? from : std::string_view::npos;
@@ -216,7 +212,7 @@ std::vector<std::size_t> FoldedSearch::matchingRecords(std::string_view bytes, s
       if (field.trimmed) {
         const std::size_t lead = text.find_first_not_of(' ');
         if (lead == std::string_view::npos) return false;
-        text = WithoutBlanks(text);
+        text = TrimBlanks(text);
         start += lead;
       }
       return column >= start && column + needle_.size() <= start + text.size();

@@ -93,12 +93,7 @@ std::string ExaminedLine(const ViewerKind& kind, std::string_view record) {
   if (kind.file == ViewedFile::kCallerLog) {
     return std::string(record.substr(0, kCallerLogTextBytes));
   }
-  std::string_view name = record.substr(kChatNameOffset, kChatNameBytes);
-  const std::size_t first = name.find_first_not_of(' ');
-  name = first == std::string_view::npos
-             ? std::string_view{}
-             : name.substr(first, name.find_last_not_of(' ') - first + 1);
-  std::string line(name);
+  std::string line(TrimBlanks(record.substr(kChatNameOffset, kChatNameBytes)));
   line += ": ";
   line += record.substr(kChatTextOffset, kChatTextBytes);
   return line;
