@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A misspelt BELLWORT_ setting is refused by each of the four programs before it touches the
 # terminal: one message naming the unknown name and the known settings, exit status 1, the
-# tty modes as they were. --help still answers.
+# tty modes as they were. --help still answers, listing the settings of its own program.
 source "$(dirname "$0")/lib.sh"
 bw_init
 
@@ -32,6 +32,12 @@ for program in bellwort setwell keyloom findlst; do
     *) bw_fail "$program: $message" ;;
   esac
   grep -q "BELLWORT_ESC_MS=N" "$BW_WORK/$program.help" || bw_fail "$program --help"
+  # Each --help lists the settings its program reads: the printer only bellwort's.
+  if [ "$program" = bellwort ]; then
+    grep -q "BELLWORT_PRINTER=DEST" "$BW_WORK/$program.help" || bw_fail "$program --help"
+  elif grep -q "BELLWORT_PRINTER\|BELLWORT_COMSPEC\|^  SHELL" "$BW_WORK/$program.help"; then
+    bw_fail "$program --help lists bellwort's own settings"
+  fi
 done
 [ ! -e "$BW_WORK/modes" ] || bw_fail "tty modes changed by $(cat "$BW_WORK/modes")"
 bw_screen_lacks "Bellwort" || bw_fail "a program drew on the terminal"
