@@ -202,9 +202,12 @@ std::span<const KnownSetting* const> KnownSettings() {
 
 DosPaths::DriveMap ReadDriveSettings(const SettingLookup& lookup) {
   DosPaths::DriveMap drives;
+  // Start-up takes the letter in either case; the capital wins when both are set.
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    const std::optional<std::string> value = lookup(std::string(kDriveSetting.name) + letter);
-    if (value && !value->empty()) drives[letter] = *value;
+    for (const char spelt : {static_cast<char>(letter - 'A' + 'a'), letter}) {
+      const std::optional<std::string> value = lookup(std::string(kDriveSetting.name) + spelt);
+      if (value && !value->empty()) drives[letter] = *value;
+    }
   }
   return drives;
 }

@@ -74,7 +74,8 @@ Value Read(const Setting<Value>& setting, const SettingLookup& lookup = ProcessE
   return setting.read(*text);
 }
 
-// The drives that BELLWORT_DRIVE_A .. BELLWORT_DRIVE_Z set (an empty one sets nothing).
+// The drives that BELLWORT_DRIVE_A .. BELLWORT_DRIVE_Z set (an empty one sets nothing), or
+// BELLWORT_DRIVE_a .. BELLWORT_DRIVE_z where the capital is unset.
 DosPaths::DriveMap ReadDriveSettings(const SettingLookup& lookup = ProcessEnvironment);
 
 // The environment part of a program's --help ("bellwort", "setwell", ...): the settings it

@@ -273,8 +273,10 @@ TEST(ReadDriveSettings, EachLetterThatIsSetAndNotEmpty) {
       {"BELLWORT_DRIVE_D", ""},
       {"BELLWORT_DRIVE_Z", "board"},
       {"BELLWORT_DRIVES_E", "/srv/e"},
+      {"BELLWORT_DRIVE_f", "/srv/f"},      // start-up takes a small letter, so it maps its drive
+      {"BELLWORT_DRIVE_c", "/srv/other"},  // but the capital wins
   }));
-  EXPECT_EQ(drives, (DosPaths::DriveMap{{'C', "/srv/pcb"}, {'Z', "board"}}));
+  EXPECT_EQ(drives, (DosPaths::DriveMap{{'C', "/srv/pcb"}, {'F', "/srv/f"}, {'Z', "board"}}));
 }
 
 }  // namespace
