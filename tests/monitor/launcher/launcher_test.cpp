@@ -75,9 +75,6 @@ TEST(LaunchUtility, TypedParametersReachTheUtilityThroughTheShell) {
       {"a' ;mark; '", "", "A'\n;MARK;\n'\n"},
       {"it''s", "'$(mark)' `mark`", "IT''S\n'$(MARK)'\n`MARK`\n"},
   };
-  const char* oldComspec = std::getenv("BELLWORT_COMSPEC");
-  const std::string savedComspec = oldComspec != nullptr ? oldComspec : "";
-  ::unsetenv("BELLWORT_COMSPEC");
   const std::string oldPath = std::getenv("PATH");
   for (const Case& c : cases) {
     Board board;
@@ -102,7 +99,6 @@ TEST(LaunchUtility, TypedParametersReachTheUtilityThroughTheShell) {
     EXPECT_EQ(board.fake.readFile("arguments"), c.arguments) << board.fake.commands.lines[1];
     EXPECT_FALSE(std::filesystem::exists(marked)) << board.fake.commands.lines[1];
   }
-  if (oldComspec != nullptr) ::setenv("BELLWORT_COMSPEC", savedComspec.c_str(), 1);
 }
 
 TEST(LaunchUtility, CommandLinesAndDirectories) {
