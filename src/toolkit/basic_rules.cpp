@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/codecs/blanks.h"
+
 namespace bellwort {
 
 std::int64_t RoundHalfEven(double value) {
@@ -66,16 +68,6 @@ std::string UpperAscii(std::string_view text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return out;
-}
-
-std::string_view TrimBlanks(std::string_view text, BlankEnds ends) {
-  if (ends != BlankEnds::kTrailing) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  }
-  if (ends != BlankEnds::kLeading) {
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  }
-  return text;
 }
 
 std::string TrimRight(std::string_view text) {

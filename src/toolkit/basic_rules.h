@@ -22,11 +22,7 @@ std::string NumberText(std::int64_t value);
 
 // Text with the letters a to z turned into capitals; other bytes unchanged.
 std::string UpperAscii(std::string_view text);
-// Which ends of a text lose their blanks.
-enum class BlankEnds { kBoth, kLeading, kTrailing };
-// The text without the blanks (spaces only: a tab, NUL or line end stays) at those ends.
-std::string_view TrimBlanks(std::string_view text, BlankEnds ends = BlankEnds::kBoth);
-// Text without its trailing blanks.
+// Text without its trailing blanks (TrimBlanks of platform/codecs/blanks.h, as a string).
 std::string TrimRight(std::string_view text);
 // Text cut or filled with blanks to exactly width characters.
 std::string FitWidth(std::string_view text, std::size_t width);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "monitor/state/reload.h"
+#include "platform/codecs/blanks.h"
 #include "toolkit/basic_rules.h"
 #include "toolkit/console.h"
 #include "toolkit/failure.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "monitor/lists/lists.h"
+#include "platform/codecs/blanks.h"
 #include "settings/menu_definition.h"
-#include "toolkit/basic_rules.h"
 #include "toolkit/console.h"
 #include "toolkit/failure.h"
 #include "toolkit/screen.h"

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/codecs/blanks.h"
 #include "toolkit/basic_rules.h"
 #include "toolkit/dos_file.h"
 #include "toolkit/failure.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/codecs/blanks.h"
 #include "toolkit/basic_rules.h"
 
 namespace bellwort {

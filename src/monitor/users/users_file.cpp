@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/codecs/blanks.h"
 #include "toolkit/basic_rules.h"
 #include "toolkit/screen.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/codecs/blanks.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
-
-#include "toolkit/basic_rules.h"
 
 namespace bellwort {
 

@@ -1,5 +1,6 @@
 #include "monitor/viewers/viewer_kind.h"
 
+#include "platform/codecs/blanks.h"
 #include "toolkit/basic_rules.h"
 #include "toolkit/screen.h"
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/codecs/blanks.h"
 #include "platform/codecs/cp437.h"
 #include "platform/codecs/terminal_modes.h"
 
@@ -162,9 +163,7 @@ std::string RowWithoutFrame(const VideoMemory& memory, int row) {
     const std::uint8_t character = memory.at(row, column).character;
     text += character == 0 || IsFrameCharacter(character) ? ' ' : static_cast<char>(character);
   }
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  return std::string(TrimBlanks(text));
 }
 
 // The words of a line on lines of at most width characters, broken between words; a word

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/codecs/blanks.h"
 #include "platform/codecs/command_line.h"
 #include "platform/processes/linux_command_processor.h"
 #include "testkit/fake_platform.h"
 #include "testkit/screen_assert.h"
 #include "testkit/text_files.h"
-#include "toolkit/basic_rules.h"
 #include "toolkit/failure.h"
 #include "toolkit/screen.h"
 
