@@ -22,14 +22,6 @@ namespace {
 // A configuration larger than this is no DOSBox configuration.
 constexpr std::size_t kLargestConfiguration = 1024 * 1024;
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
 bool Same(std::string_view a, std::string_view b) {
   return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
@@ -76,14 +68,14 @@ std::vector<DosBoxMount> ParseDosBoxMounts(std::string_view text, const std::str
     const std::string_view raw = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     ++number;
-    std::string_view line = Trim(raw);
+    std::string_view line = TrimLine(raw);
     if (line.starts_with('[')) {
       const auto close = line.find(']');
       inAutoexec = close != std::string_view::npos && Same(line.substr(1, close - 1), "autoexec");
       continue;
     }
     if (!inAutoexec) continue;
-    if (line.starts_with('@')) line = Trim(line.substr(1));
+    if (line.starts_with('@')) line = TrimLine(line.substr(1));
     const std::vector<std::string> words = Words(line);
     if (words.empty() || !(Same(words[0], "mount") || Same(words[0], "mount.com"))) continue;
 

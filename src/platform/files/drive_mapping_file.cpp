@@ -25,14 +25,6 @@ constexpr const char* kHeader =
     "# a DOSBox configuration mounts; BELLWORT_DRIVE_X overrides a line.\n";
 constexpr std::string_view kDosBoxWord = "dosbox";
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
 char UpperLetter(char c) {
   if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
   return c >= 'A' && c <= 'Z' ? c : 0;
@@ -75,7 +67,7 @@ std::optional<std::string_view> DosBoxLinePath(std::string_view line) {
   for (std::size_t i = 0; i < kDosBoxWord.size(); ++i) {
     if ((line[i] | 0x20) != kDosBoxWord[i]) return std::nullopt;
   }
-  std::string_view path = Trim(line.substr(kDosBoxWord.size()));
+  std::string_view path = TrimLine(line.substr(kDosBoxWord.size()));
   if (path.size() >= 2 && path.front() == '"' && path.back() == '"') {
     path = path.substr(1, path.size() - 2);
   }
@@ -123,7 +115,7 @@ std::vector<DriveMappingLine> ParseDriveMappings(std::string_view text,
     const std::string_view raw = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     ++number;
-    const std::string_view line = Trim(raw);
+    const std::string_view line = TrimLine(raw);
     if (line.empty() || line[0] == '#') continue;
     const std::string where = fileName + " line " + std::to_string(number) + ": ";
     if (const std::optional<std::string_view> configuration = DosBoxLinePath(line)) {
@@ -145,7 +137,7 @@ std::vector<DriveMappingLine> ParseDriveMappings(std::string_view text,
       continue;
     }
     const std::optional<char> letter = MappingLetter(line);
-    const std::string_view directory = letter ? Trim(line.substr(2)) : std::string_view();
+    const std::string_view directory = letter ? TrimLine(line.substr(2)) : std::string_view();
     if (!letter || directory.empty()) {
       throw DriveMappingError(where + "\"" + std::string(line) +
                               "\" is not a drive mapping; write a drive letter, a colon and "
@@ -169,6 +161,14 @@ std::vector<DriveMappingLine> ParseDriveMappings(std::string_view text,
     if (!own) mappings.push_back(std::move(mount));
   }
   return mappings;
+}
+
+std::string_view TrimLine(std::string_view line) {
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) {
+    line.remove_suffix(1);
+  }
+  return line;
 }
 
 std::string MappingOrigin(const DriveMappingLine& line) {
@@ -195,7 +195,7 @@ void WriteDriveMapping(const std::string& path, char letter, const std::string& 
     const auto end = rest.find('\n');
     const std::string_view line = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    const std::string_view trimmed = Trim(line);
+    const std::string_view trimmed = TrimLine(line);
     if (!trimmed.empty() && trimmed[0] != '#' && MappingLetter(trimmed) == letter) {
       if (replaced) continue;
       text += std::string(1, letter) + ": " + directory + "\n";
@@ -225,7 +225,7 @@ void WriteDosBoxMappingLine(const std::string& path, const std::string& configur
   std::string_view rest = text;
   while (!rest.empty()) {
     const auto end = rest.find('\n');
-    const std::optional<std::string_view> named = DosBoxLinePath(Trim(rest.substr(0, end)));
+    const std::optional<std::string_view> named = DosBoxLinePath(TrimLine(rest.substr(0, end)));
     if (named && MappedDirectory(*named, path) == MappedDirectory(configuration, path)) return;
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
   }

@@ -37,6 +37,9 @@ std::vector<DriveMappingLine> ParseDriveMappings(std::string_view text,
 // $HOME, a relative one from the directory of fileName.
 std::string MappedDirectory(std::string_view written, const std::string& fileName);
 
+// A line of a settings file without the spaces and tabs at its ends, nor a CR at its end.
+std::string_view TrimLine(std::string_view line);
+
 // Where a mapping line comes from, for messages: "line 2 of BELLWORT.DRV", or "line 7 of
 // /home/sysop/.dosbox/dosbox.conf (named on line 1 of BELLWORT.DRV)".
 std::string MappingOrigin(const DriveMappingLine& line);

@@ -194,5 +194,17 @@ TEST(DriveMappingFile, AdviceNamesEachDriveThatFailedOnce) {
   EXPECT_EQ(paths.mappingAdvice().size(), 2u);
 }
 
+TEST(TrimLine, CutsSpacesAndTabsAtTheEndsAndTheCrAtTheEnd) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {" \t ", ""},
+      {"C: /srv/pcb", "C: /srv/pcb"},
+      {"\t C: /srv/pcb \t\r", "C: /srv/pcb"},
+      {"C:  /srv/my board\r", "C:  /srv/my board"},  // blanks inside stay
+      {"\rC:", "\rC:"},                              // a CR only at the end
+  };
+  for (const auto& [line, trimmed] : cases) EXPECT_EQ(TrimLine(line), trimmed) << line;
+}
+
 }  // namespace
 }  // namespace bellwort
