@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "platform/codecs/utf8.h"
+
 namespace bellwort {
 
 namespace {
@@ -21,31 +23,8 @@ bool Printable(unsigned char byte, bool keepLineEnds) {
 // The length of the well-formed UTF-8 sequence of a printable character at the start of
 // text (no C1 control, surrogate or overlong form); 0 when there is none.
 std::size_t PrintableSequence(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 0;
-  char32_t code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0Fu;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07u;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (next & 0x3Fu);
-  }
-  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  if (code < 0xA0) return 0;  // the C1 controls U+0080..U+009F
-  return length;
+  const Utf8Character character = DecodeUtf8(text);
+  return character.length >= 2 && character.code >= 0xA0 ? character.length : 0;
 }
 
 }  // namespace
