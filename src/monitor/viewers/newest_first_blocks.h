@@ -48,7 +48,7 @@ class NewestFirstBlocks {
   static constexpr Bounds kBounds{256, std::size_t{1024} * 1024};
   // How far ahead of each reading thread the file is brought into the page cache, and in
   // regions of how much.
-  static constexpr std::size_t kFetchAheadBytes = std::size_t{4} * 1024 * 1024;
+  static constexpr std::size_t kFetchAheadBytes = std::size_t{8} * 1024 * 1024;
   static constexpr std::size_t kFetchRegionBytes = std::size_t{8} * 1024 * 1024;
 
   // Opens the file as RecordReader does, throwing RuntimeFailure.
