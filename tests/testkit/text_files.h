@@ -7,10 +7,19 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace bellwort::testing {
+
+// Every byte of the file at path; nothing when it cannot be read.
+inline std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
 
 // The lines, each followed by CR LF.
 inline std::string CrLfLines(const std::vector<std::string>& lines) {

@@ -16,18 +16,14 @@
 #include <thread>
 
 #include "testkit/fake_platform.h"
+#include "testkit/text_files.h"
 
 namespace bellwort {
 namespace {
 
-using testing::FakePlatform;
+using testing::ReadWholeFile;
 
-std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+using testing::FakePlatform;
 
 class RecordingTerminal : public TerminalControl {
  public:
@@ -44,7 +40,7 @@ TEST(Speaker, FileLogsTonesAndBells) {
   speaker->tone(1000, 1);
   speaker->tone(1300, 0.5);
   speaker->bell();
-  EXPECT_EQ(Slurp(log), "1000 1\n1300 0.5\nbell\n");
+  EXPECT_EQ(ReadWholeFile(log), "1000 1\n1300 0.5\nbell\n");
   EXPECT_EQ(terminal.written, "");
 }
 
@@ -61,8 +57,8 @@ TEST(Speaker, ARelativeFileStaysPutAfterACd) {
   const std::uint8_t byte = 'x';
   EXPECT_EQ(printer->write({&byte, 1}), 0);
   printer->endJob();
-  EXPECT_EQ(Slurp(fake.root() / "tones.log"), "1000 0\n");
-  EXPECT_EQ(Slurp(fake.root() / "printout"), "x");
+  EXPECT_EQ(ReadWholeFile(fake.root() / "tones.log"), "1000 0\n");
+  EXPECT_EQ(ReadWholeFile(fake.root() / "printout"), "x");
   EXPECT_FALSE(std::filesystem::exists(fake.root() / "elsewhere" / "tones.log"));
 }
 
@@ -124,7 +120,7 @@ TEST(Printer, FileAppendsAndIsReady) {
   const std::string text = "line\r\n\x0c";
   EXPECT_EQ(printer->write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}), 0);
   printer->endJob();
-  EXPECT_EQ(Slurp(path), "old\n" + text);
+  EXPECT_EQ(ReadWholeFile(path), "old\n" + text);
 }
 
 TEST(Printer, MissingDeviceIsNotReady) {
@@ -207,7 +203,7 @@ TEST(Printer, ADevicePathThatIsNoDeviceIsRefusedPointingToFile) {
           << refused.what();
     }
   }
-  EXPECT_EQ(Slurp(file), "old printout\n");
+  EXPECT_EQ(ReadWholeFile(file), "old printout\n");
   EXPECT_NE(MakePrinter(ReadPrinterSetting((fake.root() / "lp9").string()))->status(), 0x90);
   EXPECT_EQ(MakePrinter(ReadPrinterSetting("/dev/full"))->status(), 0x90);
 }

@@ -15,14 +15,9 @@
 namespace bellwort {
 namespace {
 
-using testing::FakePlatform;
+using testing::ReadWholeFile;
 
-std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::FakePlatform;
 
 TEST(DriveMappingFile, ReadsMappingsCommentsAndDosLineEnds) {
   ::setenv("HOME", "/home/sysop", 1);
@@ -87,14 +82,14 @@ TEST(DriveMappingFile, WritingKeepsTheOtherLinesAndReplacesTheDrive) {
   FakePlatform fake;
   const std::string path = (fake.root() / "BELLWORT.DRV").string();
   WriteDriveMapping(path, 'd', "/srv/d");
-  const std::string made = Slurp(path);
+  const std::string made = ReadWholeFile(path);
   EXPECT_EQ(made.rfind("# ", 0), 0u) << made;  // a new file says what it is
   EXPECT_NE(made.find("\nD: /srv/d\n"), std::string::npos) << made;
 
   fake.writeFile("BELLWORT.DRV", "# mine\nC: /srv/pcb\nD: /old\n# end\n");
   WriteDriveMapping(path, 'D', "/new dir");
   WriteDriveMapping(path, 'E', "/e");
-  EXPECT_EQ(Slurp(path), "# mine\nC: /srv/pcb\nD: /new dir\n# end\nE: /e\n");
+  EXPECT_EQ(ReadWholeFile(path), "# mine\nC: /srv/pcb\nD: /new dir\n# end\nE: /e\n");
   const auto lines = ReadDriveMappingFile(path);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1].directory, "/new dir");
@@ -128,8 +123,8 @@ TEST(DriveMappingFile, NeitherAFifoNorAPlantedLinkIsFollowed) {
   fake.writeFile("victim", "precious\n");
   std::filesystem::create_symlink(victim, path + ".new");
   WriteDriveMapping(path, 'C', "/srv/pcb");
-  EXPECT_EQ(Slurp(victim), "precious\n");
-  EXPECT_NE(Slurp(path).find("C: /srv/pcb\n"), std::string::npos);
+  EXPECT_EQ(ReadWholeFile(victim), "precious\n");
+  EXPECT_NE(ReadWholeFile(path).find("C: /srv/pcb\n"), std::string::npos);
 }
 
 TEST(DriveMappingFile, AFileWithNoLineEndIsRefused) {

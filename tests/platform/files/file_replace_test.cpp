@@ -21,19 +21,15 @@
 #include "platform/files/folder_walk.h"
 #include "testkit/fake_platform.h"
 #include "testkit/file_size_limit.h"
+#include "testkit/text_files.h"
 
 namespace bellwort {
 namespace {
 
+using testing::ReadWholeFile;
+
 namespace fs = std::filesystem;
 using testing::FakePlatform;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 void Spill(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -84,7 +80,7 @@ TEST_F(FileReplace, WritesTheNewBytesAndKeepsTheMode) {
   const ino_t before = StatOf(target()).st_ino;
   const ReplaceOutcome outcome = replace("new\r\nlines\r\n");
   ASSERT_TRUE(outcome.ok()) << outcome.error;
-  EXPECT_EQ(Slurp(target()), "new\r\nlines\r\n");
+  EXPECT_EQ(ReadWholeFile(target()), "new\r\nlines\r\n");
   EXPECT_EQ(StatOf(target()).st_mode & 07777, 0640u);
   EXPECT_NE(StatOf(target()).st_ino, before);  // a new file took the old one's place
   EXPECT_EQ(NamesIn(folder()), std::vector<std::string>{"S.CFG"});
@@ -148,7 +144,7 @@ TEST_F(FileReplace, EveryFailureLeavesTheOldFileAndNothingBeside) {
     EXPECT_EQ(outcome.error, c.error);
     EXPECT_EQ(outcome.refusal, c.refusal);
     EXPECT_EQ(outcome.left, LeftBehind::kOld);
-    EXPECT_EQ(Slurp(target()), "old\r\n");
+    EXPECT_EQ(ReadWholeFile(target()), "old\r\n");
     EXPECT_EQ(NamesIn(folder()), std::vector<std::string>{"S.CFG"});
   }
 }
@@ -161,7 +157,7 @@ TEST_F(FileReplace, AWriteThatFailsOnAFullDiskLeavesTheOldFile) {
   }
   EXPECT_EQ(outcome.error, EFBIG);
   EXPECT_EQ(outcome.left, LeftBehind::kOld);
-  EXPECT_EQ(Slurp(target()), "old\r\n");
+  EXPECT_EQ(ReadWholeFile(target()), "old\r\n");
   EXPECT_EQ(NamesIn(folder()), std::vector<std::string>{"S.CFG"});
 }
 
@@ -213,12 +209,12 @@ TEST_F(FileReplace, ALinkPlantedBesideTheTargetIsNeverFollowed) {
     c.plant(calls);
     const ReplaceOutcome outcome = replace("settings\r\n");
     EXPECT_TRUE(outcome.ok()) << outcome.error;
-    EXPECT_EQ(Slurp(victim), "precious\n");
+    EXPECT_EQ(ReadWholeFile(victim), "precious\n");
     const struct stat info = StatOf(victim);
     EXPECT_EQ(info.st_uid, 4321u);
     EXPECT_EQ(info.st_mode & 07777, 0604u);
     EXPECT_TRUE(S_ISREG(StatOf(target()).st_mode));
-    EXPECT_EQ(Slurp(target()), "settings\r\n");
+    EXPECT_EQ(ReadWholeFile(target()), "settings\r\n");
   }
 }
 
@@ -261,7 +257,7 @@ TEST_F(FileReplace, ALinkOfAnotherUsersOnTheWayIsNotFollowed) {
     ASSERT_EQ(::chown(folder().c_str(), c.folderOwner, c.folderOwner), 0);
     const ReplaceOutcome outcome = ReplaceFile(calls, link.string(), ContentOf("settings\r\n"));
     EXPECT_EQ(outcome.ok(), c.followed);
-    EXPECT_EQ(Slurp(victim), c.followed ? "settings\r\n" : "precious\n");
+    EXPECT_EQ(ReadWholeFile(victim), c.followed ? "settings\r\n" : "precious\n");
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(outcome.refusal, c.followed ? Refusal::kNone : Refusal::kForeignLink);
     if (!c.followed) {
@@ -328,7 +324,7 @@ TEST_F(FileReplace, ALinkSwappedInWhileSavingIsNeverWrittenThrough) {
   }
   ::kill(swapper, SIGKILL);
   ::waitpid(swapper, nullptr, 0);
-  EXPECT_EQ(Slurp(victim), "precious\n");
+  EXPECT_EQ(ReadWholeFile(victim), "precious\n");
   EXPECT_EQ(StatOf(victim).st_mode & 07777, 0600u);
   EXPECT_EQ(other, 0);
   EXPECT_GT(saved, 0) << refused << " refused";
@@ -348,7 +344,7 @@ TEST_F(FileReplace, AMagicLinkOfProcIsNotFollowed) {
   fs::current_path(folder());
   EXPECT_FALSE(ReplaceFile(calls, "/proc/self/cwd/S.CFG", ContentOf("x")).ok());
   fs::current_path(here);
-  EXPECT_EQ(Slurp(target()), "old\r\n");
+  EXPECT_EQ(ReadWholeFile(target()), "old\r\n");
 }
 
 // Both ways of walking find the same folder and name, through links of our own and "..".
@@ -413,7 +409,7 @@ TEST_F(FileReplace, ASaveRemovesWhatAKilledSaveOfTheFileLeft) {
       EXPECT_EQ(fs::exists(folder() / l.name), !l.removed) << l.name;
     }
   }
-  EXPECT_EQ(Slurp(target()), "new\r\n");
+  EXPECT_EQ(ReadWholeFile(target()), "new\r\n");
 }
 
 TEST_F(FileReplace, OwnerKeptWhenRootSaves) {
@@ -429,8 +425,8 @@ TEST_F(FileReplace, AFileWithTwoNamesIsWrittenInPlaceSoBothNamesSeeIt) {
   const fs::path other = fake.root() / "OTHER.CFG";
   fs::create_hard_link(target(), other);
   ASSERT_TRUE(replace("new\r\n").ok());
-  EXPECT_EQ(Slurp(target()), "new\r\n");
-  EXPECT_EQ(Slurp(other), "new\r\n");
+  EXPECT_EQ(ReadWholeFile(target()), "new\r\n");
+  EXPECT_EQ(ReadWholeFile(other), "new\r\n");
   EXPECT_EQ(StatOf(target()).st_ino, StatOf(other).st_ino);
   EXPECT_EQ(NamesIn(folder()), std::vector<std::string>{"S.CFG"});
 
@@ -445,7 +441,7 @@ TEST_F(FileReplace, AFileWithTwoNamesIsWrittenInPlaceSoBothNamesSeeIt) {
   const ReplaceOutcome refused = replace("newer\r\n");
   EXPECT_EQ(refused.error, EACCES);
   EXPECT_EQ(refused.refusal, Refusal::kFile);
-  EXPECT_EQ(Slurp(other), "new\r\n");
+  EXPECT_EQ(ReadWholeFile(other), "new\r\n");
   EXPECT_EQ(StatOf(target()).st_ino, StatOf(other).st_ino);
 }
 
@@ -459,8 +455,8 @@ TEST_F(FileReplace, AnotherUsersFileWithASecondNameIsNotWrittenThrough) {
   fs::create_hard_link(system, target());
   ASSERT_EQ(::chown(folder().c_str(), 4321, 4321), 0);
   ASSERT_TRUE(replace("settings\r\n").ok());
-  EXPECT_EQ(Slurp(system), "precious\n");
-  EXPECT_EQ(Slurp(target()), "settings\r\n");
+  EXPECT_EQ(ReadWholeFile(system), "precious\n");
+  EXPECT_EQ(ReadWholeFile(target()), "settings\r\n");
 }
 
 // A folder where no new file may be made (read-only, or another user's): the file itself is
@@ -480,7 +476,7 @@ TEST_F(FileReplace, AFolderThatTakesNoNewFileGetsTheFileWrittenInPlace) {
 
   refuseNewFiles(calls, false);
   ASSERT_TRUE(replace("new and longer\r\n").ok());
-  EXPECT_EQ(Slurp(target()), "new and longer\r\n");
+  EXPECT_EQ(ReadWholeFile(target()), "new and longer\r\n");
   EXPECT_EQ(StatOf(target()).st_ino, inode);
 
   ReplaceOutcome tooBig;
@@ -490,14 +486,14 @@ TEST_F(FileReplace, AFolderThatTakesNoNewFileGetsTheFileWrittenInPlace) {
   }
   EXPECT_EQ(tooBig.error, EFBIG);
   EXPECT_EQ(tooBig.left, LeftBehind::kOld);
-  EXPECT_EQ(Slurp(target()), "new and longer\r\n");
+  EXPECT_EQ(ReadWholeFile(target()), "new and longer\r\n");
 
   refuseNewFiles(calls, true);
   const ReplaceOutcome refused = replace("x\r\n");
   EXPECT_EQ(refused.error, EACCES);
   EXPECT_EQ(refused.refusal, Refusal::kFolderAndFile);
   EXPECT_EQ(refused.folder, fs::canonical(folder()).string());
-  EXPECT_EQ(Slurp(target()), "new and longer\r\n");
+  EXPECT_EQ(ReadWholeFile(target()), "new and longer\r\n");
   EXPECT_EQ(NamesIn(folder()), std::vector<std::string>{"S.CFG"});
 }
 
@@ -509,7 +505,7 @@ TEST_F(FileReplace, WhatIsNoPlainFileIsNotReplaced) {
   EXPECT_TRUE(fs::is_directory(folder() / "DIR.CFG"));
   ::chmod(target().c_str(), 0444);
   EXPECT_EQ(replace("x").refusal, Refusal::kReadOnly);
-  EXPECT_EQ(Slurp(target()), "old\r\n");
+  EXPECT_EQ(ReadWholeFile(target()), "old\r\n");
 }
 
 // Two programs save one file over and over while a third reads it: every read finds one of
@@ -538,7 +534,7 @@ TEST_F(FileReplace, TwoSavesAtOnceEachLeaveAWholeVersion) {
     for (pid_t& saver : savers) {
       if (saver > 0 && ::waitpid(saver, &status, WNOHANG) == 0) running = true;
     }
-    const std::string seen = Slurp(target());
+    const std::string seen = ReadWholeFile(target());
     ++reads;
     if (seen != first && seen != second) ++torn;
     if (!running) break;
@@ -562,12 +558,12 @@ TEST_F(FileReplace, ASaveWaitsForTheOneBeforeItInTheFolder) {
   ASSERT_GE(child, 0);
   if (child == 0) ::_exit(replace("new\r\n").ok() ? 0 : 1);
   ::usleep(300000);
-  EXPECT_EQ(Slurp(target()), "old\r\n");
+  EXPECT_EQ(ReadWholeFile(target()), "old\r\n");
   ::flock(held.get(), LOCK_UN);
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(Slurp(target()), "new\r\n");
+  EXPECT_EQ(ReadWholeFile(target()), "new\r\n");
 }
 
 TEST(CopyFile, CopiesByteForByteAndNeverOntoItself) {
@@ -578,10 +574,10 @@ TEST(CopyFile, CopiesByteForByteAndNeverOntoItself) {
   Spill(fake.root() / "FROM", bytes);
   Spill(fake.root() / "TO", "older copy");
   EXPECT_EQ(CopyFile(calls, (fake.root() / "FROM").string(), (fake.root() / "TO").string()), 0);
-  EXPECT_EQ(Slurp(fake.root() / "TO"), bytes);
+  EXPECT_EQ(ReadWholeFile(fake.root() / "TO"), bytes);
   EXPECT_EQ(CopyFile(calls, (fake.root() / "FROM").string(), (fake.root() / "FROM").string()),
             EINVAL);
-  EXPECT_EQ(Slurp(fake.root() / "FROM"), bytes);
+  EXPECT_EQ(ReadWholeFile(fake.root() / "FROM"), bytes);
   EXPECT_EQ(CopyFile(calls, (fake.root() / "NONE").string(), (fake.root() / "TO").string()),
             ENOENT);
 }

@@ -17,18 +17,15 @@
 #include <sstream>
 #include <thread>
 
+#include "testkit/text_files.h"
+
 namespace bellwort {
 namespace {
 
+using testing::ReadWholeFile;
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 void WriteScript(const fs::path& path, const std::string& body) {
   std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
@@ -78,7 +75,7 @@ TEST_F(AlertProgramTest, ArgumentsReachTheProgramExactlyWithoutAShell) {
   const std::vector<std::string> arguments{"page", "6", "O'BRIEN \"$(touch x)\" *", ""};
   EXPECT_EQ(program->start(arguments), std::nullopt);
   ASSERT_TRUE(WaitFor([&] { return exists("args"); }));
-  EXPECT_EQ(Slurp(root_ / "args"), "[page]\n[6]\n[O'BRIEN \"$(touch x)\" *]\n[]\n");
+  EXPECT_EQ(ReadWholeFile(root_ / "args"), "[page]\n[6]\n[O'BRIEN \"$(touch x)\" *]\n[]\n");
   EXPECT_FALSE(exists("x"));
   EXPECT_FALSE(fs::exists(fs::current_path() / "x"));
 }
@@ -94,7 +91,7 @@ TEST_F(AlertProgramTest, ANameIsFoundOnPathAndARelativePathStaysPut) {
   EXPECT_EQ(byName->start({"caller", "3", "A", "B"}), std::nullopt);
   ::setenv("PATH", oldPath.c_str(), 1);
   ASSERT_TRUE(WaitFor([&] { return exists("args"); }));
-  EXPECT_EQ(Slurp(root_ / "args"), "[caller]\n[3]\n[A]\n[B]\n");
+  EXPECT_EQ(ReadWholeFile(root_ / "args"), "[caller]\n[3]\n[A]\n[B]\n");
   fs::remove(root_ / "args");
 
   const fs::path before = fs::current_path();
@@ -104,7 +101,7 @@ TEST_F(AlertProgramTest, ANameIsFoundOnPathAndARelativePathStaysPut) {
   EXPECT_EQ(relative->start({"lost", "", "", ""}), std::nullopt);
   fs::current_path(before);
   ASSERT_TRUE(WaitFor([&] { return exists("args"); }));
-  EXPECT_EQ(Slurp(root_ / "args"), "[lost]\n[]\n[]\n[]\n");
+  EXPECT_EQ(ReadWholeFile(root_ / "args"), "[lost]\n[]\n[]\n[]\n");
 }
 
 TEST_F(AlertProgramTest, RunsInTheBackgroundWithDevNullAndTheLog) {
@@ -138,8 +135,9 @@ TEST_F(AlertProgramTest, RunsInTheBackgroundWithDevNullAndTheLog) {
 
   // The watchdog copies the program's output to the log as it comes.
   const std::string output = "out\nerr\n/dev/null\nSigIgn:\t0000000000000000\n";
-  ASSERT_TRUE(WaitFor([&] { return Slurp(log_).ends_with(output); })) << Slurp(log_);
-  const std::string log = Slurp(log_);
+  ASSERT_TRUE(WaitFor([&] { return ReadWholeFile(log_).ends_with(output); }))
+      << ReadWholeFile(log_);
+  const std::string log = ReadWholeFile(log_);
   const std::string header = " " + (root_ / "record").string() + " page 6 JANE DOE RENO\n";
   ASSERT_GT(log.size(), 20u) << log;
   EXPECT_EQ(log.substr(19, header.size()), header) << log;  // after "YYYY-MM-DD HH:MM:SS"
@@ -166,7 +164,7 @@ TEST_F(AlertProgramTest, OneStillRunningAfterTheTimeLimitIsKilled) {
     auto program = MakeAlertProgram(recorder(body).string(), log_.string(), 0.5);
     EXPECT_EQ(program->start({"page", "1", "", ""}), std::nullopt);
     ASSERT_TRUE(WaitFor([&] { return exists("pid"); }));
-    const pid_t pid = std::stoi(Slurp(root_ / "pid"));
+    const pid_t pid = std::stoi(ReadWholeFile(root_ / "pid"));
     EXPECT_TRUE(WaitFor([&] { return ::kill(pid, 0) != 0 && errno == ESRCH; })) << "still running";
     EXPECT_FALSE(exists("args")) << "it ran to the end";
   }
@@ -198,7 +196,7 @@ TEST_F(AlertProgramTest, EveryWayItCannotStartIsOneLine) {
   for (const Case& c : cases) {
     auto program = MakeAlertProgram(c.setting, log_.string());
     EXPECT_EQ(program->start({"page", "2", "A", "B"}), c.problem);
-    const std::string log = Slurp(log_);
+    const std::string log = ReadWholeFile(log_);
     EXPECT_NE(log.find(" " + c.problem + "\n"), std::string::npos) << log;
   }
 }
@@ -218,20 +216,21 @@ TEST_F(AlertProgramTest, TheLogOfAFloodKeepsItsLastMegabytes) {
       "i=0\nwhile [ $i -lt 3000 ]; do printf '%01000d\\n' $i; i=$((i+1)); done\necho the end\n";
   auto program = MakeAlertProgram(recorder(body).string(), log_.string(), 20);
   EXPECT_EQ(program->start({"page", "2", "", ""}), std::nullopt);
-  ASSERT_TRUE(WaitFor([&] { return Slurp(log_).ends_with("the end\n"); }));
+  ASSERT_TRUE(WaitFor([&] { return ReadWholeFile(log_).ends_with("the end\n"); }));
   const fs::path older = log_.string() + ".1";
   EXPECT_LE(fs::file_size(log_), kAlertLogLimit);
   ASSERT_TRUE(fs::exists(older));
   EXPECT_LE(fs::file_size(older), kAlertLogLimit);
   EXPECT_GT(fs::file_size(log_) + fs::file_size(older), kAlertLogLimit);
   // The last lines before the end are there, in order.
-  const std::string last = Slurp(log_);
+  const std::string last = ReadWholeFile(log_);
   EXPECT_NE(last.find(std::string(996, '0') + "2999\nthe end\n"), std::string::npos);
 
   // The next start's own line finds room in the log, which again holds no more than the limit.
   fs::remove(root_ / "args");
   EXPECT_EQ(program->start({"page", "3", "", ""}), std::nullopt);
-  ASSERT_TRUE(WaitFor([&] { return Slurp(log_).ends_with("the end\n") && exists("args"); }));
+  ASSERT_TRUE(
+      WaitFor([&] { return ReadWholeFile(log_).ends_with("the end\n") && exists("args"); }));
   EXPECT_LE(fs::file_size(log_), kAlertLogLimit);
 }
 
@@ -246,7 +245,7 @@ TEST_F(AlertProgramTest, ALinkAtTheLogIsNotFollowed) {
   ASSERT_TRUE(problem.has_value());
   EXPECT_EQ(problem->rfind("alert command log " + log_.string() + ": ", 0), 0u) << *problem;
   ASSERT_TRUE(WaitFor([&] { return exists("args"); }));  // the program still ran
-  EXPECT_EQ(Slurp(victim), "precious\n");
+  EXPECT_EQ(ReadWholeFile(victim), "precious\n");
   EXPECT_TRUE(fs::is_symlink(log_));
 }
 

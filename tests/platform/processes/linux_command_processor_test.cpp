@@ -14,18 +14,15 @@
 #include "platform/processes/shell_line.h"
 #include "platform/services/runtime_failure.h"
 #include "testkit/fake_platform.h"
+#include "testkit/text_files.h"
 
 namespace bellwort {
 namespace {
 
+using testing::ReadWholeFile;
+
 using testing::FakePlatform;
 
-std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 void WriteScript(const std::filesystem::path& path, const std::string& body) {
   std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
   ::chmod(path.c_str(), 0755);
@@ -35,7 +32,7 @@ TEST(CommandProcessor, RunsLinesThroughTheShellWithTheTerminalHandedOver) {
   FakePlatform fake;
   auto commands = MakeCommandProcessor(fake.display, fake.paths, fake.root().string());
   commands->run("echo hello > out.txt");
-  EXPECT_EQ(Slurp(fake.root() / "out.txt"), "hello\n");
+  EXPECT_EQ(ReadWholeFile(fake.root() / "out.txt"), "hello\n");
   EXPECT_EQ(fake.display.suspends, 1);
   EXPECT_EQ(fake.display.resumes, 1);
   commands->run("no-such-command-here 2>/dev/null");  // goes on as if it had run
