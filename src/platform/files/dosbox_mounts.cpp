@@ -64,11 +64,8 @@ std::vector<DosBoxMount> ParseDosBoxMounts(std::string_view text, const std::str
   bool inAutoexec = false;
   int number = 0;
   while (!text.empty()) {
-    const auto end = text.find('\n');
-    const std::string_view raw = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     ++number;
-    std::string_view line = TrimLine(raw);
+    std::string_view line = TrimLine(TakeLine(text));
     if (line.starts_with('[')) {
       const auto close = line.find(']');
       inAutoexec = close != std::string_view::npos && Same(line.substr(1, close - 1), "autoexec");

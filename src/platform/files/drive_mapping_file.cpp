@@ -111,11 +111,8 @@ std::vector<DriveMappingLine> ParseDriveMappings(std::string_view text,
   int dosboxLine = 0;
   int number = 0;
   while (!text.empty()) {
-    const auto end = text.find('\n');
-    const std::string_view raw = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     ++number;
-    const std::string_view line = TrimLine(raw);
+    const std::string_view line = TrimLine(TakeLine(text));
     if (line.empty() || line[0] == '#') continue;
     const std::string where = fileName + " line " + std::to_string(number) + ": ";
     if (const std::optional<std::string_view> configuration = DosBoxLinePath(line)) {
@@ -161,6 +158,13 @@ std::vector<DriveMappingLine> ParseDriveMappings(std::string_view text,
     if (!own) mappings.push_back(std::move(mount));
   }
   return mappings;
+}
+
+std::string_view TakeLine(std::string_view& text) {
+  const auto end = text.find('\n');
+  const std::string_view line = text.substr(0, end);
+  text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  return line;
 }
 
 std::string_view TrimLine(std::string_view line) {

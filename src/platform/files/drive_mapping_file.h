@@ -40,6 +40,9 @@ std::string MappedDirectory(std::string_view written, const std::string& fileNam
 // A line of a settings file without the spaces and tabs at its ends, nor a CR at its end.
 std::string_view TrimLine(std::string_view line);
 
+// The first line of text, without its LF, and text moved past it.
+std::string_view TakeLine(std::string_view& text);
+
 // Where a mapping line comes from, for messages: "line 2 of BELLWORT.DRV", or "line 7 of
 // /home/sysop/.dosbox/dosbox.conf (named on line 1 of BELLWORT.DRV)".
 std::string MappingOrigin(const DriveMappingLine& line);
